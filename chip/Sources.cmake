@@ -1,0 +1,3 @@
+target_sources(TavikPim PRIVATE
+    chip/HardSIDDevice.cpp
+    chip/SIDWriteThread.cpp)

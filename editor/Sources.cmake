@@ -1,0 +1,2 @@
+target_sources(TavikPim PRIVATE
+    editor/TavikAudioProcessorEditor.cpp)

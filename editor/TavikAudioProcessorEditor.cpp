@@ -1,0 +1,1 @@
+// The editor arrives with its own sources.
