@@ -1,1 +1,1 @@
-// The editor arrives with its own sources.
+#include "TavikAudioProcessorEditor.h"

@@ -1,2 +1,3 @@
 target_sources(TavikPim PRIVATE
-    engine/TavikAudioProcessor.cpp)
+    engine/TavikAudioProcessor.cpp
+    engine/NoteEngine.cpp)

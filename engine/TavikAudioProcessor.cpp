@@ -1,4 +1,5 @@
 #include "TavikAudioProcessor.h"
+#include "TavikAudioProcessorEditor.h"
 
 TavikAudioProcessor::TavikAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -12,12 +13,11 @@ TavikAudioProcessor::~TavikAudioProcessor() = default;
 const juce::String TavikAudioProcessor::getName() const { return "TAVIK-Pim"; }
 void TavikAudioProcessor::prepareToPlay (double, int) { keyboardState.reset(); }
 void TavikAudioProcessor::releaseResources() {}
-void TavikAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) { buffer.clear(); }
 double TavikAudioProcessor::getTailLengthSeconds() const { return 0.0; }
 bool TavikAudioProcessor::acceptsMidi() const { return true; }
 bool TavikAudioProcessor::producesMidi() const { return false; }
 bool TavikAudioProcessor::isMidiEffect() const { return false; }
-juce::AudioProcessorEditor* TavikAudioProcessor::createEditor() { return new juce::GenericAudioProcessorEditor (*this); }
+juce::AudioProcessorEditor* TavikAudioProcessor::createEditor() { return new TavikAudioProcessorEditor (*this, apvts); }
 bool TavikAudioProcessor::hasEditor() const { return true; }
 int TavikAudioProcessor::getNumPrograms() { return 3; }
 int TavikAudioProcessor::getCurrentProgram() { return currentProgram; }
