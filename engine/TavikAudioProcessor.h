@@ -4,6 +4,7 @@
 #include <juce_audio_utils/juce_audio_utils.h>
 
 #include "HardSIDDevice.h"
+#include "ParameterTable.h"
 
 #include <array>
 #include <atomic>
@@ -46,6 +47,11 @@ struct VoiceNoteEntry
       3. Inside it we only touch the copies, the note lists and the device's
          setters, whose own locks are leaves held for a few instructions.
     So the audio thread waits at most for one dispatch on another thread.
+
+    "ResetButton", "InitButton" and program changes that arrive on another
+    thread than the message thread (a host's automation on the audio thread)
+    are handed to the message thread: the reset pauses 300 ms and the other
+    two replace the whole parameter state.
 
     The four flags the editor reads (midiActivity, voiceTriggered,
     linkEnabled, polyMode) are atomics read and written with relaxed order.
@@ -169,7 +175,29 @@ private:
 
     void resetAndResend();
     void restoreDefaults();
+    void loadProgram (int index);
     void sendDefaultsToChip();
+
+    enum class DeferredAction { reset, init, program };
+    void deferToMessageThread (DeferredAction action, int program = 0);
+
+    // Runs the actions handed over from other threads, on the message thread.
+    class MessageThreadActions : public juce::AsyncUpdater
+    {
+    public:
+        explicit MessageThreadActions (TavikAudioProcessor& p) : processor (p) {}
+        ~MessageThreadActions() override { cancelPendingUpdate(); }
+        void handleAsyncUpdate() override;
+
+        std::atomic<int> pendingResets { 0 };
+        std::atomic<int> pendingInits { 0 };
+        std::atomic<int> pendingProgram { -1 };
+
+    private:
+        TavikAudioProcessor& processor;
+    };
+
+    MessageThreadActions messageThreadActions { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavikAudioProcessor)
 };

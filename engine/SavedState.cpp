@@ -1,0 +1,139 @@
+#include "TavikAudioProcessor.h"
+
+#include <cmath>
+
+/*
+    The saved state: the parameter tree as XML with the root "TAVIK" and one
+    "PARAM" child per parameter, wrapped in the framework's binary form:
+
+        offset 0   "VC2!"
+        offset 4   32-bit little-endian count of XML bytes
+        offset 8   the XML text (UTF-8)
+        then       a zero byte
+
+    A block from a host or a file is outside input. Anything malformed is
+    ignored and the processor keeps its state; values are checked and clamped
+    before they reach a parameter.
+*/
+namespace
+{
+    const juce::Identifier stateType { "TAVIK" };
+    const juce::Identifier paramType { "PARAM" };
+    const juce::Identifier idProperty { "id" };
+    const juce::Identifier valueProperty { "value" };
+
+    constexpr juce::uint32 magic = 0x21324356;   // "VC2!" read as a little-endian word
+    constexpr int headerSize = 8;
+
+    // Our tree is two levels deep. Deeper nesting is refused before parsing,
+    // so that a hostile block cannot exhaust the parser's stack.
+    constexpr int maxElementDepth = 8;
+
+    bool nestingIsShallow (const juce::String& text)
+    {
+        int depth = 0;
+
+        for (auto p = text.getCharPointer(); ! p.isEmpty();)
+        {
+            if (*p++ != '<')
+                continue;
+
+            const auto next = *p;
+
+            if (next == '/')
+                --depth;
+            else if (next != '?' && next != '!')
+                if (++depth > maxElementDepth)
+                    return false;
+        }
+
+        return true;
+    }
+
+    std::unique_ptr<juce::XmlElement> readXml (const void* data, int sizeInBytes)
+    {
+        if (data == nullptr || sizeInBytes <= headerSize)
+            return nullptr;
+
+        const auto* bytes = static_cast<const juce::uint8*> (data);
+
+        if (juce::ByteOrder::littleEndianInt (bytes) != magic)
+            return nullptr;
+
+        const auto count = (juce::int32) juce::ByteOrder::littleEndianInt (bytes + 4);
+
+        if (count <= 0)
+            return nullptr;
+
+        const auto length = std::min (count, sizeInBytes - headerSize);
+        const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + headerSize), length);
+
+        if (! nestingIsShallow (text))
+            return nullptr;
+
+        return juce::parseXML (text);
+    }
+
+    // A number as the state writes it: nothing else, and finite.
+    std::optional<float> readNumber (const juce::var& value)
+    {
+        const auto text = value.toString().trim();
+
+        if (text.isEmpty() || ! text.containsOnly ("0123456789+-.eE"))
+            return std::nullopt;
+
+        const auto number = text.getDoubleValue();
+
+        if (! std::isfinite (number))
+            return std::nullopt;
+
+        return (float) number;
+    }
+
+    // A clean copy of a loaded tree: one "PARAM" child per known ID with a
+    // readable value, clamped into the parameter's range. Everything else
+    // is left out, so those parameters take their defaults.
+    juce::ValueTree sanitise (const juce::ValueTree& loaded)
+    {
+        juce::ValueTree clean (stateType);
+
+        for (const auto& child : loaded)
+        {
+            if (! child.hasType (paramType))
+                continue;
+
+            const auto* row = findParameterRow (child.getProperty (idProperty).toString());
+
+            if (row == nullptr || clean.getChildWithProperty (idProperty, row->id).isValid())
+                continue;
+
+            if (const auto number = readNumber (child.getProperty (valueProperty)))
+            {
+                juce::ValueTree param (paramType);
+                param.setProperty (idProperty, row->id, nullptr);
+                param.setProperty (valueProperty, juce::jlimit (row->start, row->end, *number), nullptr);
+                clean.appendChild (param, nullptr);
+            }
+        }
+
+        return clean;
+    }
+}
+
+void TavikAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    // copyState() flushes values the framework has not yet written into the
+    // tree, so a change made just before saving is never lost.
+    if (auto xml = apvts.copyState().createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void TavikAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = readXml (data, sizeInBytes);
+
+    if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
+        return;
+
+    apvts.replaceState (sanitise (juce::ValueTree::fromXml (*xml)));
+}
