@@ -32,19 +32,48 @@ namespace
     bool nestingIsShallow (const juce::String& text)
     {
         int depth = 0;
+        bool inOpeningTag = false;
+        juce::juce_wchar quote = 0, previous = 0;
 
         for (auto p = text.getCharPointer(); ! p.isEmpty();)
         {
-            if (*p++ != '<')
-                continue;
+            const auto c = p.getAndAdvance();
 
-            const auto next = *p;
+            if (inOpeningTag)
+            {
+                if (quote != 0)
+                {
+                    if (c == quote)
+                        quote = 0;
+                }
+                else if (c == '"' || c == '\'')
+                {
+                    quote = c;
+                }
+                else if (c == '>')
+                {
+                    inOpeningTag = false;
+                    if (previous == '/')
+                        --depth;   // self-closing
+                }
+            }
+            else if (c == '<')
+            {
+                const auto next = *p;
 
-            if (next == '/')
-                --depth;
-            else if (next != '?' && next != '!')
-                if (++depth > maxElementDepth)
-                    return false;
+                if (next == '/')
+                {
+                    --depth;
+                }
+                else if (next != '?' && next != '!')
+                {
+                    inOpeningTag = true;
+                    if (++depth > maxElementDepth)
+                        return false;
+                }
+            }
+
+            previous = c;
         }
 
         return true;

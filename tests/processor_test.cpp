@@ -1,0 +1,612 @@
+#include "ProcessorFixture.h"
+#include "MessagePump.h"
+
+#include <thread>
+
+namespace
+{
+//==============================================================================
+// The parameter table as hosts see it.
+
+struct ExpectedParameter
+{
+    int index;
+    const char* id;
+    const char* name;
+    float start, end, defaultValue;
+    bool onOff;
+};
+
+// clang-format off
+const ExpectedParameter expectedParameters[] =
+{
+    {  0, "SidVol", "SIDVolume", 0, 15, 15, false },      {  1, "VelVol", "Velocity", 0, 1, 0, true },
+    {  2, "AttAck1", "Attack1", 0, 15, 1, false },        {  3, "AttAck2", "Attack2", 0, 15, 1, false },
+    {  4, "AttAck3", "Attack3", 0, 15, 1, false },        {  5, "DeCay1", "Decay1", 0, 15, 7, false },
+    {  6, "DeCay2", "Decay2", 0, 15, 7, false },          {  7, "DeCay3", "Decay3", 0, 15, 7, false },
+    {  8, "SuStain1", "Sustain1", 0, 15, 7, false },      {  9, "SuStain2", "Sustain2", 0, 15, 7, false },
+    { 10, "SuStain3", "Sustain3", 0, 15, 7, false },      { 11, "ReLease1", "Release1", 0, 15, 7, false },
+    { 12, "ReLease2", "Release2", 0, 15, 7, false },      { 13, "ReLease3", "Release3", 0, 15, 7, false },
+    { 14, "PulsW1", "Pulswith1", 1, 4094, 1024, false },  { 15, "PulsW2", "Pulswith2", 1, 4094, 1024, false },
+    { 16, "PulsW3", "Pulswith3", 1, 4094, 1024, false },  { 17, "VoiCe1", "Voice1", 0, 1, 1, true },
+    { 18, "VoiCe2", "Voice2", 0, 1, 1, true },            { 19, "VoiCe3", "Voice3", 0, 1, 1, true },
+    { 20, "OcTave1", "Octave1", -4, 4, 0, false },        { 21, "OcTave2", "Octave2", -4, 4, 0, false },
+    { 22, "OcTave3", "Octave3", -4, 4, 0, false },        { 23, "SeMi1", "Semitone1", -12, 12, 0, false },
+    { 24, "SeMi2", "Semitone2", -12, 12, 0, false },      { 25, "SeMi3", "Semitone3", -12, 12, 0, false },
+    { 26, "CenT1", "Cent1", -100, 100, 0, false },        { 27, "CenT2", "Cent2", -100, 100, 0, false },
+    { 28, "CenT3", "Cent3", -100, 100, 0, false },        { 29, "NoiSe1", "Noise1", 0, 1, 0, true },
+    { 30, "NoiSe2", "Noise2", 0, 1, 0, true },            { 31, "NoiSe3", "Noise3", 0, 1, 0, true },
+    { 32, "PulSe1", "Pulse1", 0, 1, 1, true },            { 33, "PulSe2", "Pulse2", 0, 1, 1, true },
+    { 34, "PulSe3", "Pulse3", 0, 1, 1, true },            { 35, "SaW1", "Saw1", 0, 1, 0, true },
+    { 36, "SaW2", "Saw2", 0, 1, 0, true },                { 37, "SaW3", "Saw3", 0, 1, 0, true },
+    { 38, "TriA1", "Tria1", 0, 1, 0, true },              { 39, "TriA2", "Tria2", 0, 1, 0, true },
+    { 40, "TriA3", "Tria3", 0, 1, 0, true },              { 41, "RingMod1", "Ringmod1", 0, 1, 0, true },
+    { 42, "RingMod2", "Ringmod2", 0, 1, 0, true },        { 43, "RingMod3", "Ringmod3", 0, 1, 0, true },
+    { 44, "SynC1", "Sync1", 0, 1, 0, true },              { 45, "SynC2", "Sync2", 0, 1, 0, true },
+    { 46, "SynC3", "Sync3", 0, 1, 0, true },              { 47, "FilterFreq", "Cutoff", 0, 2047, 0, false },
+    { 48, "ResoNance", "Resonance", 0, 15, 0, false },    { 49, "FilterScale", "Filterscale", 0, 1, 0, true },
+    { 50, "FilTer1", "Filter1", 0, 1, 0, true },          { 51, "FilTer2", "Filter2", 0, 1, 0, true },
+    { 52, "FilTer3", "Filter3", 0, 1, 0, true },          { 53, "FilTerIn", "FilterIn", 0, 1, 0, true },
+    { 54, "FilTerLP", "LowPass", 0, 1, 0, true },         { 55, "FilTerBP", "BandPass", 0, 1, 0, true },
+    { 56, "FilTerHP", "HighPass", 0, 1, 0, true },        { 57, "FilTer3OFF", "3OFF", 0, 1, 0, true },
+    { 58, "LegatoMode", "Legatomode", 0, 2, 0, false },   { 59, "NotePriorityMode", "Notepriority", 0, 2, 0, false },
+    { 60, "MidiChannel", "Midichannel", 0, 16, 0, false },{ 61, "LinkButton", "Linkbutton", 0, 1, 0, true },
+    { 62, "ResetButton", "ReSetbutton", 0, 1, 0, true },  { 63, "PitchBender", "Pitchbender", -8191, 8191, 0, false },
+    { 64, "InitButton", "InItbutton", 0, 1, 0, true },    { 65, "BeNd1", "Bend1", 0, 1, 1, true },
+    { 66, "BeNd2", "Bend2", 0, 1, 1, true },              { 67, "BeNd3", "Bend3", 0, 1, 1, true },
+    { 68, "ModeButton", "Modebutton", 0, 1, 0, true },    { 69, "TuNe", "Tune", -100, 100, 0, false },
+};
+// clang-format on
+
+TEST_F (ProcessorTest, SeventyParametersInTableOrder)
+{
+    const auto& params = processor->getParameters();
+    ASSERT_EQ (params.size(), 70);
+
+    for (const auto& e : expectedParameters)
+    {
+        SCOPED_TRACE (e.id);
+        auto* p = dynamic_cast<juce::AudioProcessorValueTreeState::Parameter*> (params[e.index]);
+        ASSERT_NE (p, nullptr);
+
+        EXPECT_EQ (p->getParameterIndex(), e.index);
+        EXPECT_EQ (p->paramID, e.id);
+        EXPECT_EQ (p->getName (100), e.name);
+        EXPECT_EQ (p->getLabel(), "");
+        EXPECT_EQ (p->range.start, e.start);
+        EXPECT_EQ (p->range.end, e.end);
+        EXPECT_EQ (p->range.interval, 1.0f);
+        EXPECT_EQ (p->range.skew, 1.0f);
+        EXPECT_EQ (p->convertFrom0to1 (p->getDefaultValue()), e.defaultValue);
+        EXPECT_EQ (p->get(), e.defaultValue);
+        EXPECT_TRUE (p->isAutomatable());
+        EXPECT_FALSE (p->isMetaParameter());
+        EXPECT_FALSE (p->isDiscrete());
+        EXPECT_FALSE (p->isBoolean());
+        EXPECT_EQ (p->getCategory(), juce::AudioProcessorParameter::genericParameter);
+
+        const juce::AudioProcessorParameter& hostView = *p;
+
+        if (e.onOff)
+        {
+            EXPECT_EQ (hostView.getText (p->convertTo0to1 (0.0f), 100), "Off");
+            EXPECT_EQ (hostView.getText (p->convertTo0to1 (1.0f), 100), "On");
+        }
+        else
+        {
+            EXPECT_EQ (hostView.getText (p->convertTo0to1 (e.end), 100), juce::String ((int) e.end));
+        }
+    }
+}
+
+TEST (ParameterTexts, SwitchTextsAndNumberCuts)
+{
+    EXPECT_EQ (onOffValueToText (0.5f), "On");
+    EXPECT_EQ (onOffValueToText (0.49f), "Off");
+    EXPECT_EQ (onOffValueToText (1.0f), "On");
+    EXPECT_EQ (onOffValueToText (0.0f), "Off");
+
+    EXPECT_EQ (onOffTextToValue ("On"), 1.0f);
+    for (const char* text : { "Off", "on", "ON", "1", "", " On" })
+        EXPECT_EQ (onOffTextToValue (text), 0.0f) << text;
+
+    const auto pulseWidth = makeParameter (parameterTable[14]);
+    EXPECT_EQ (pulseWidth->getText (pulseWidth->convertTo0to1 (1024.0f), 2), "10");
+
+    const auto voiceSwitch = makeParameter (parameterTable[17]);
+    EXPECT_EQ (voiceSwitch->getText (0.0f, 2), "Off");
+    EXPECT_EQ (voiceSwitch->getValueForText ("On"), 1.0f);
+    EXPECT_EQ (voiceSwitch->getValueForText ("on"), 0.0f);
+}
+
+TEST_F (ProcessorTest, ParametersClampAndSnapWhatHostsSet)
+{
+    setParameter ("PulsW1", 0.0f);
+    EXPECT_EQ (parameterValue ("PulsW1"), 1.0f);
+    setParameter ("PitchBender", -9000.0f);
+    EXPECT_EQ (parameterValue ("PitchBender"), -8191.0f);
+    setParameter ("SidVol", 7.5f);
+    EXPECT_EQ (parameterValue ("SidVol"), 8.0f);
+    EXPECT_EQ (processor->volume, 8);
+}
+
+//==============================================================================
+// Construction and destruction
+
+std::vector<RegWrite> constructionWrites (bool ready)
+{
+    std::vector<RegWrite> w;
+    if (ready)
+    {
+        w.push_back ({ 0, 0 });
+        for (int r = 0; r <= 23; ++r)
+            w.push_back ({ r, 0 });
+    }
+    w.push_back ({ 24, 0x0F });
+    for (int base : { 0, 7, 14 })
+        for (RegWrite x : { RegWrite { base + 5, 0x10 }, { base + 5, 0x17 }, { base + 6, 0x70 }, { base + 6, 0x77 } })
+            w.push_back (x);
+    for (int base : { 0, 7, 14 })
+    {
+        w.push_back ({ base + 2, 0x00 });
+        w.push_back ({ base + 3, 0x04 });
+    }
+    for (int base : { 0, 7, 14 })
+        w.push_back ({ base + 4, 0x40 });
+    return w;
+}
+
+std::vector<RegWrite> sentWrites (size_t atLeast)
+{
+    for (int i = 0; i < 300; ++i)
+    {
+        std::vector<RegWrite> writes;
+        for (const auto& e : driverEvents())
+            if (e.kind == HardSIDStandinWrite)
+                writes.push_back ({ e.reg, e.value });
+        if (writes.size() >= atLeast)
+            return writes;
+        juce::Thread::sleep (10);
+    }
+    return {};
+}
+
+TEST_F (StandinDriverTest, ConstructionOnReadyDeviceSendsResetAndDefaults)
+{
+    {
+        TavikAudioProcessor processor;
+        EXPECT_EQ (processor.getHardSIDDevice()->getStatus(), HardSIDDevice::ready);
+        EXPECT_EQ (sentWrites (47), constructionWrites (true));
+
+        const auto events = driverEvents();
+        ASSERT_GE (events.size(), 3u);
+        EXPECT_EQ (events[0].kind, HardSIDStandinLock);
+        EXPECT_EQ (events[1].kind, HardSIDStandinReset);
+        EXPECT_EQ (events[2].kind, HardSIDStandinFlush);
+        HardSIDStandin_ClearRecord();
+    }
+
+    // Destruction resets the chip again and stops the write thread.
+    const auto events = driverEvents();
+    ASSERT_GE (events.size(), 3u);
+    EXPECT_EQ (events[0].kind, HardSIDStandinLock);
+    EXPECT_EQ (events[1].kind, HardSIDStandinReset);
+    EXPECT_EQ (events[2].kind, HardSIDStandinFlush);
+}
+
+TEST_F (StandinDriverTest, ConstructionOnDeviceNotReadyQueuesOnlyTheDefaults)
+{
+    HardSIDStandin_SetVersion (0x0202);
+    TavikAudioProcessor processor;
+
+    EXPECT_EQ (processor.getHardSIDDevice()->getStatus(), HardSIDDevice::driverTooOld);
+    EXPECT_FALSE (processor.getHardSIDDevice()->isWriteThreadRunning());
+    EXPECT_EQ (pendingWrites (*processor.getHardSIDDevice()), constructionWrites (false));
+    EXPECT_TRUE (driverEvents().empty());
+}
+
+TEST_F (ProcessorTest, FrameworkOverrides)
+{
+    EXPECT_EQ (processor->getName(), "TAVIK-Pim");
+    EXPECT_TRUE (processor->acceptsMidi());
+    EXPECT_FALSE (processor->producesMidi());
+    EXPECT_FALSE (processor->isMidiEffect());
+    EXPECT_TRUE (processor->hasEditor());
+    EXPECT_EQ (processor->getTailLengthSeconds(), 0.0);
+    EXPECT_EQ (processor->getTotalNumInputChannels(), 0);
+    EXPECT_EQ (processor->getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (processor->getBus (false, 0)->getName(), "Output");
+
+    using Set = juce::AudioChannelSet;
+    auto layoutWith = [] (const Set& output) { juce::AudioProcessor::BusesLayout l; l.outputBuses.add (output); return l; };
+    EXPECT_TRUE (processor->checkBusesLayoutSupported (layoutWith (Set::stereo())));
+    EXPECT_TRUE (processor->checkBusesLayoutSupported (layoutWith (Set::mono())));
+    EXPECT_FALSE (processor->checkBusesLayoutSupported (layoutWith (Set::create5point1())));
+    EXPECT_FALSE (processor->checkBusesLayoutSupported (layoutWith (Set::disabled())));
+}
+
+//==============================================================================
+// Programs
+
+TEST_F (ProcessorTest, ProgramsRestoreTheDefaults)
+{
+    EXPECT_EQ (processor->getNumPrograms(), 3);
+    EXPECT_EQ (processor->getProgramName (0), "init 1");
+    EXPECT_EQ (processor->getProgramName (2), "init 3");
+    EXPECT_EQ (processor->getProgramName (3), "");
+    EXPECT_EQ (processor->getProgramName (-1), "");
+
+    setParameter ("AttAck2", 12.0f);
+    processor->setCurrentProgram (5);
+    EXPECT_EQ (parameterValue ("AttAck2"), 12.0f);
+    EXPECT_EQ (processor->getCurrentProgram(), 0);
+
+    processor->setCurrentProgram (1);
+    EXPECT_EQ (parameterValue ("AttAck2"), 1.0f);
+    EXPECT_EQ (processor->attack[1], 1);
+    EXPECT_EQ (processor->getCurrentProgram(), 1);
+}
+
+//==============================================================================
+// Saved state
+
+juce::MemoryBlock stateBlock (const juce::String& xml, int countAdjust = 0)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) xml.getNumBytesAsUTF8() + countAdjust);
+    out << xml;
+    out.writeByte (0);
+    return block;
+}
+
+TEST_F (ProcessorTest, StateBlockLayoutAndRoundTrip)
+{
+    setParameter ("SidVol", 9.0f);
+    setParameter ("CenT2", -42.0f);
+    setParameter ("ModeButton", 1.0f);
+
+    juce::MemoryBlock block;
+    processor->getStateInformation (block);
+
+    const auto* bytes = static_cast<const char*> (block.getData());
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (juce::String (bytes, 4), "VC2!");
+    EXPECT_EQ ((size_t) juce::ByteOrder::littleEndianInt (bytes + 4), block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (bytes + 8, (int) block.getSize() - 9));
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->hasTagName ("TAVIK"));
+    EXPECT_EQ (xml->getNumChildElements(), 70);
+    auto* vol = xml->getChildByAttribute ("id", "SidVol");
+    ASSERT_NE (vol, nullptr);
+    EXPECT_TRUE (vol->hasTagName ("PARAM"));
+    EXPECT_EQ (vol->getDoubleAttribute ("value"), 9.0);
+
+    TavikAudioProcessor other;
+    other.setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (other.volume, 9);
+    EXPECT_EQ (other.cent[1], -42.0f);
+    EXPECT_TRUE (other.polyMode.load());
+    EXPECT_EQ (other.getCurrentProgram(), 0);
+}
+
+TEST_F (ProcessorTest, LowerCaseRootIsAccepted)
+{
+    const auto block = stateBlock (R"(<?xml version="1.0" encoding="UTF-8"?><tavik><PARAM id="AttAck1" value="13"/></tavik>)");
+    processor->setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (parameterValue ("AttAck1"), 13.0f);
+    EXPECT_EQ (processor->attack[0], 13);
+}
+
+TEST_F (ProcessorTest, CountBeyondTheBlockCutsTheText)
+{
+    // The count claims 50 more bytes than there are: the text ends at the block's end.
+    const auto block = stateBlock (R"(<TAVIK><PARAM id="DeCay3" value="3"/></TAVIK>)", 50);
+    processor->setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (parameterValue ("DeCay3"), 3.0f);
+}
+
+struct BadStateCase
+{
+    const char* name;
+    std::function<juce::MemoryBlock()> make;
+};
+
+class MalformedState : public ProcessorTest, public ::testing::WithParamInterface<BadStateCase> {};
+
+TEST_P (MalformedState, ChangesNothing)
+{
+    setParameter ("SuStain2", 11.0f);
+    juce::MemoryBlock before;
+    processor->getStateInformation (before);
+    markWrites();
+
+    const auto block = GetParam().make();
+    processor->setStateInformation (block.getData(), (int) block.getSize());
+
+    juce::MemoryBlock after;
+    processor->getStateInformation (after);
+    EXPECT_EQ (before, after);
+    EXPECT_TRUE (newWrites().empty());
+    EXPECT_EQ (processor->sustain[1], 11);
+}
+
+const juce::String goodXml = R"(<TAVIK><PARAM id="SuStain2" value="4"/></TAVIK>)";
+
+INSTANTIATE_TEST_SUITE_P (Processor, MalformedState, ::testing::Values (
+    BadStateCase { "empty",        [] { return juce::MemoryBlock(); } },
+    BadStateCase { "eightBytes",   [] { auto b = stateBlock (goodXml); b.setSize (8); return b; } },
+    BadStateCase { "otherMagic",   [] { auto b = stateBlock (goodXml); b[0] = 'X'; return b; } },
+    BadStateCase { "countZero",    [] { auto b = stateBlock (goodXml); b.copyFrom ("\0\0\0\0", 4, 4); return b; } },
+    BadStateCase { "countNegative",[] { auto b = stateBlock (goodXml); b.copyFrom ("\xff\xff\xff\xff", 4, 4); return b; } },
+    BadStateCase { "notUtf8",      [] { juce::MemoryBlock b = stateBlock ("xxxxxxxxxxxxxxxx"); for (size_t i = 8; i < 24; ++i) b[i] = (char) 0xC3; b[10] = (char) 0xFF; return b; } },
+    BadStateCase { "notXml",       [] { return stateBlock ("<TAVIK><PARAM id="); } },
+    BadStateCase { "otherRoot",    [] { return stateBlock (R"(<SYNTH><PARAM id="SuStain2" value="4"/></SYNTH>)"); } },
+    BadStateCase { "deepNesting",  [] { juce::MemoryOutputStream xml; xml << "<TAVIK>"; for (int i = 0; i < 200000; ++i) xml << "<a>"; return stateBlock (xml.toUTF8()); } }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+struct ValueCase { const char* value; float expected; };
+
+class StateValues : public ProcessorTest, public ::testing::WithParamInterface<ValueCase> {};
+
+// Values in a loaded state are checked: unreadable ones give the default,
+// out-of-range ones are clamped into the range.
+TEST_P (StateValues, AreCheckedBeforeTheyReachTheParameter)
+{
+    const auto xml = juce::String (R"(<TAVIK><PARAM id="PulsW3" value=")") + GetParam().value
+                     + R"("/><PARAM id="Unknown" value="3"/><PARAM id="pulsw3" value="7"/></TAVIK>)";
+    const auto block = stateBlock (xml);
+    processor->setStateInformation (block.getData(), (int) block.getSize());
+
+    EXPECT_EQ (parameterValue ("PulsW3"), GetParam().expected);
+    EXPECT_EQ (processor->pulseWidth[2], (int) GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (Processor, StateValues, ::testing::Values (
+    ValueCase { "300", 300.0f },
+    ValueCase { "9999", 4094.0f },
+    ValueCase { "-5", 1.0f },
+    ValueCase { "nan", 1024.0f },
+    ValueCase { "inf", 1024.0f },
+    ValueCase { "1e999", 1024.0f },
+    ValueCase { "twelve", 1024.0f },
+    ValueCase { "", 1024.0f }));
+
+TEST_F (ProcessorTest, MissingParametersTakeTheirDefaults)
+{
+    setParameter ("TuNe", 50.0f);
+    const auto block = stateBlock (R"(<TAVIK><PARAM id="SidVol" value="3"/><PARAM id="TuNe"/></TAVIK>)");
+    processor->setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (parameterValue ("SidVol"), 3.0f);
+    EXPECT_EQ (parameterValue ("TuNe"), 0.0f);
+}
+
+TEST_F (ProcessorTest, HugeBlockIsHandled)
+{
+    juce::MemoryOutputStream xml;
+    xml << "<TAVIK>";
+    for (int i = 0; i < 200000; ++i)
+        xml << R"(<PARAM id="SidVol" value="2"/>)";
+    xml << "</TAVIK>";
+
+    const auto block = stateBlock (xml.toUTF8());
+    processor->setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (parameterValue ("SidVol"), 2.0f);
+}
+
+//==============================================================================
+// Dispatch: parameter changes to copies and chip writes.
+
+struct DispatchCase
+{
+    const char* name;
+    std::vector<std::pair<const char*, float>> before;   // set up first, writes not checked
+    std::vector<std::pair<const char*, float>> changes;
+    std::vector<RegWrite> expected;
+};
+
+class Dispatch : public ProcessorTest, public ::testing::WithParamInterface<DispatchCase> {};
+
+TEST_P (Dispatch, WritesTheRegisters)
+{
+    for (const auto& [id, value] : GetParam().before)
+        processor->parameterChanged (id, value);
+    markWrites();
+
+    for (const auto& [id, value] : GetParam().changes)
+        processor->parameterChanged (id, value);
+
+    EXPECT_EQ (newWrites(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (Processor, Dispatch, ::testing::Values (
+    DispatchCase { "volume",              {}, { { "SidVol", 15 } }, { { 24, 0x0F } } },
+    DispatchCase { "volumeWithModeBits",  { { "FilTerLP", 1 }, { "FilTer3OFF", 1 } }, { { "SidVol", 15 } }, { { 24, 0x9F } } },
+    DispatchCase { "routingWithInput",    {}, { { "FilTer1", 1 }, { "FilTerIn", 1 } }, { { 23, 0x01 }, { 23, 0x09 } } },
+    DispatchCase { "noiseOnOff",          {}, { { "NoiSe1", 1 }, { "NoiSe1", 0 } }, { { 4, 0xC8 }, { 4, 0x40 } } },
+    DispatchCase { "waveformVoice3",      {}, { { "SaW3", 1 }, { "PulSe3", 0 } }, { { 18, 0x60 }, { 18, 0x20 } } },
+    DispatchCase { "cutoffScaled",        { { "FilterScale", 1 } }, { { "FilterFreq", 2047 } }, { { 21, 7 }, { 22, 8 } } },
+    DispatchCase { "cutoffScaled28",      { { "FilterScale", 1 } }, { { "FilterFreq", 28 }, { "FilterFreq", 29 } }, { { 21, 0 }, { 22, 0 }, { 21, 1 }, { 22, 0 } } },
+    DispatchCase { "cutoffUnscaled",      {}, { { "FilterFreq", 2047 } }, { { 21, 7 }, { 22, 255 } } },
+    DispatchCase { "scaleSwitchSilent",   {}, { { "FilterScale", 1 }, { "FilterScale", 0 } }, {} },
+    DispatchCase { "resonance",           { { "FilTer2", 1 } }, { { "ResoNance", 9 } }, { { 23, 0x92 } } },
+    DispatchCase { "envelopeTruncated",   {}, { { "AttAck2", 7.9f }, { "ReLease3", 3.2f } }, { { 12, 0x77 }, { 20, 0x73 } } },
+    DispatchCase { "pulseWidth",          {}, { { "PulsW2", 4094 } }, { { 9, 0xFE }, { 10, 0x0F } } },
+    DispatchCase { "ringAndSync",         {}, { { "RingMod1", 1 }, { "SynC1", 1 }, { "RingMod1", 0 } }, { { 4, 0x44 }, { 4, 0x46 }, { 4, 0x42 } } },
+    DispatchCase { "modeClosesGates",     {}, { { "ModeButton", 1 } }, { { 4, 0x40 }, { 11, 0x40 }, { 18, 0x40 } } },
+    DispatchCase { "modeBackClosesGates", { { "ModeButton", 1 } }, { { "ModeButton", 0 } }, { { 4, 0x40 }, { 11, 0x40 }, { 18, 0x40 } } },
+    DispatchCase { "tuningWritesNothing", {}, { { "OcTave1", 2 }, { "SeMi1", 3 }, { "CenT1", 4 }, { "TuNe", 5 } }, {} },
+    DispatchCase { "storedOnly",          {}, { { "VoiCe2", 0 }, { "VelVol", 1 }, { "LegatoMode", 2 }, { "NotePriorityMode", 1 }, { "MidiChannel", 5 }, { "LinkButton", 1 }, { "BeNd1", 0 } }, {} },
+    DispatchCase { "wrongLetterCase",     {}, { { "sidvol", 3 }, { "SIDVOL", 3 }, { "Attack1", 3 }, { "", 1 } }, {} }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (ProcessorTest, WholeNumberCopiesTruncateTowardZero)
+{
+    processor->parameterChanged ("OcTave1", -3.9f);
+    processor->parameterChanged ("SeMi2", 7.9f);
+    processor->parameterChanged ("CenT3", -12.5f);
+    processor->parameterChanged ("MidiChannel", 16.7f);
+
+    EXPECT_EQ (processor->octave[0], -3);
+    EXPECT_EQ (processor->semitone[1], 7);
+    EXPECT_EQ (processor->cent[2], -12.5f);
+    EXPECT_EQ (processor->midiChannel, 16);
+}
+
+TEST_F (ProcessorTest, ScaledCutoffIsStoredAfterScaling)
+{
+    processor->parameterChanged ("FilterScale", 1);
+    processor->parameterChanged ("FilterFreq", 2047);
+    EXPECT_EQ (processor->filterCutoff, 71);
+
+    processor->parameterChanged ("FilterScale", 0);
+    EXPECT_EQ (processor->filterCutoff, 71);
+    processor->parameterChanged ("FilterFreq", 100);
+    EXPECT_EQ (processor->filterCutoff, 100);
+}
+
+std::vector<RegWrite> resendWrites()
+{
+    return {
+        { 24, 0x0F },
+        { 5, 0x10 }, { 5, 0x17 }, { 6, 0x70 }, { 6, 0x77 },
+        { 12, 0x10 }, { 12, 0x17 }, { 13, 0x70 }, { 13, 0x77 },
+        { 19, 0x10 }, { 19, 0x17 }, { 20, 0x70 }, { 20, 0x77 },
+        { 2, 0x00 }, { 3, 0x04 }, { 9, 0x00 }, { 10, 0x04 }, { 16, 0x00 }, { 17, 0x04 },
+        { 4, 0x40 }, { 11, 0x40 }, { 18, 0x40 },   // triangle
+        { 4, 0x40 }, { 11, 0x40 }, { 18, 0x40 },   // sawtooth
+        { 4, 0x40 }, { 11, 0x40 }, { 18, 0x40 },   // pulse
+        { 4, 0x40 }, { 11, 0x40 }, { 18, 0x40 },   // noise
+        { 4, 0x40 }, { 11, 0x40 }, { 18, 0x40 },   // ring modulation
+        { 4, 0x40 }, { 11, 0x40 }, { 18, 0x40 },   // sync
+        { 21, 0 }, { 22, 0 },
+        { 23, 0 }, { 23, 0 }, { 23, 0 }, { 23, 0 }, { 23, 0 },
+        { 24, 0x0F }, { 24, 0x0F }, { 24, 0x0F }, { 24, 0x0F },
+    };
+}
+
+TEST_F (ProcessorTest, ResetButtonResendsEverySettingOnEachChange)
+{
+    ASSERT_EQ (resendWrites().size(), 48u);
+
+    setParameter ("ResetButton", 1.0f);
+    EXPECT_EQ (newWrites(), resendWrites());
+
+    setParameter ("ResetButton", 0.0f);
+    EXPECT_EQ (newWrites(), resendWrites());
+}
+
+TEST_F (StandinDriverTest, ResetButtonOnReadyDeviceResetsBeforeTheResend)
+{
+    TavikAudioProcessor processor;
+    sentWrites (47);
+    HardSIDStandin_ClearRecord();
+
+    processor.parameterChanged ("ResetButton", 1.0f);
+
+    auto expected = resendWrites();
+    for (int r = 23; r >= 0; --r)
+        expected.insert (expected.begin(), RegWrite { r, 0 });
+    expected.insert (expected.begin(), RegWrite { 0, 0 });
+
+    EXPECT_EQ (sentWrites (73), expected);
+    EXPECT_EQ (driverEvents()[0].kind, HardSIDStandinLock);
+}
+
+TEST_F (ProcessorTest, InitButtonRestoresEveryDefaultAndEmptiesTheLists)
+{
+    for (const auto& row : parameterTable)
+        if (juce::String (row.id) != "InitButton" && juce::String (row.id) != "ResetButton")
+            setParameter (row.id, row.defaultValue == row.end ? row.start : row.end);
+
+    processor->heldNotes.add (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+    processor->voiceNotes.add ({ 1, juce::MidiMessage::noteOn (1, 62, (juce::uint8) 100) });
+
+    setParameter ("InitButton", 1.0f);
+
+    for (const auto& row : parameterTable)
+        EXPECT_EQ (parameterValue (row.id), row.defaultValue) << row.id;
+
+    EXPECT_TRUE (processor->heldNotes.isEmpty());
+    EXPECT_TRUE (processor->voiceNotes.isEmpty());
+    EXPECT_EQ (processor->volume, 15);
+    EXPECT_EQ (processor->pulseWidth[2], 1024);
+    EXPECT_FALSE (processor->polyMode.load());
+    EXPECT_TRUE (processor->voiceOn[1]);
+}
+
+// A host's automation of "ResetButton" or "InitButton" on the audio thread
+// is carried out on the message thread.
+TEST_F (ProcessorTest, ResetAndInitFromAnotherThreadRunOnTheMessageThread)
+{
+    setParameter ("AttAck1", 9.0f);
+    markWrites();
+
+    std::thread host ([this]
+    {
+        processor->parameterChanged ("ResetButton", 1.0f);
+        processor->parameterChanged ("ResetButton", 0.0f);
+        processor->parameterChanged ("InitButton", 1.0f);
+    });
+    host.join();
+    EXPECT_TRUE (newWrites().empty());
+
+    pumpMessages (50);
+
+    const auto writes = newWrites();
+    EXPECT_GE (writes.size(), 48u);
+    EXPECT_EQ (parameterValue ("AttAck1"), 1.0f);
+}
+
+//==============================================================================
+// The engine lock: parameters flipped on the message thread while another
+// thread makes setter calls the way block processing does. Run under
+// ThreadSanitizer in CI.
+
+TEST_F (ProcessorTest, ParameterChangesRaceFreeWithBlockProcessingSetters)
+{
+    std::atomic<bool> stop { false };
+
+    std::thread audio ([&]
+    {
+        juce::Random random (7);
+        while (! stop.load())
+        {
+            const juce::ScopedLock sl (processor->engineLock);
+            const auto voice = (juce::uint8) (1 + random.nextInt (3));
+            device().setFrequency (voice, 100.0f + (float) random.nextInt (1000));
+            device().gateOn (voice);
+            processor->heldNotes.add (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+            if (processor->heldNotes.size() > 8)
+                processor->heldNotes.clearQuick();
+            device().gateOff (voice);
+            (void) processor->polyMode.load (std::memory_order_relaxed);
+            (void) processor->volume;
+        }
+    });
+
+    const char* switches[] = { "ModeButton", "NoiSe1", "PulSe2", "SaW3", "TriA1", "FilTerLP", "FilTer2", "RingMod3", "SynC1" };
+
+    for (int i = 0; i < 40; ++i)
+    {
+        for (const char* id : switches)
+            setParameter (id, (float) (i & 1));
+
+        setParameter ("PitchBender", (float) (i * 100 - 2000));
+        setParameter ("SidVol", (float) (i % 16));
+
+        if (i % 10 == 0)
+            setParameter ("InitButton", (float) ((i / 10) & 1));
+    }
+
+    setParameter ("ResetButton", 1.0f);
+    stop = true;
+    audio.join();
+
+    EXPECT_EQ (parameterValue ("ResetButton"), 1.0f);
+}
+
+} // namespace
