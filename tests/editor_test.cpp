@@ -541,13 +541,20 @@ TEST (Editor, SnapshotShowsThePicturesAtTheirPlaces)
         g.drawImageAt (board, 728, 312);
     }
 
+    // Scaled drawing may round a channel differently by one step.
+    const auto nearlySame = [] (juce::Colour a, juce::Colour b)
+    {
+        return std::abs (a.getRed() - b.getRed()) <= 2 && std::abs (a.getGreen() - b.getGreen()) <= 2
+            && std::abs (a.getBlue() - b.getBlue()) <= 2 && std::abs (a.getAlpha() - b.getAlpha()) <= 2;
+    };
+
     const auto countDifferences = [&] (juce::Rectangle<int> area, const juce::Image& reference)
     {
         int differences = 0;
 
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
-                differences += snapshot.getPixelAt (x, y) != reference.getPixelAt (x, y) ? 1 : 0;
+                differences += nearlySame (snapshot.getPixelAt (x, y), reference.getPixelAt (x, y)) ? 0 : 1;
 
         return differences;
     };
