@@ -1,2 +1,3 @@
 target_sources(TavikPim PRIVATE
+    editor/ControlTable.h
     editor/TavikAudioProcessorEditor.cpp)

@@ -9,6 +9,7 @@ packages=(
     juce-modules-source                 # JUCE 7.0.5, pulls in its -dev dependencies
     googletest libgtest-dev libbenchmark-dev
     xvfb xauth                          # the standalone program's window in CI
+    fonts-dejavu-core                   # the panel's texts, also when drawn without a display
 )
 
 missing=()
