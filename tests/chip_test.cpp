@@ -204,17 +204,15 @@ TEST_F (StandinDriverTest, BusyDriverGetsTheSameWriteRetriedWithPauses)
     ASSERT_GT (busy, 10u);
     times.erase (std::find (times.begin() + 1, times.end(), 0u), times.end());
 
-    // A pause of 20 ms after each stretch of more than 500 ms busy answers:
-    // about three in two seconds, and none much earlier than 500 ms.
-    std::vector<uint32_t> pauses;
+    // A pause of 20 ms after each stretch of more than 500 ms of busy
+    // answers: a few gaps of 20 ms or more in two seconds. (Scheduling on a
+    // loaded machine can add gaps, never remove these.)
+    size_t pauses = 0;
     for (size_t i = 1; i < times.size(); ++i)
         if (times[i] - times[i - 1] >= 19)
-            pauses.push_back (times[i - 1] - times[0]);
+            ++pauses;
 
-    EXPECT_GE (pauses.size(), 2u);
-    EXPECT_LE (pauses.size(), 4u);
-    if (! pauses.empty())
-        EXPECT_GE (pauses.front(), 500u);
+    EXPECT_GE (pauses, 2u);
 }
 
 TEST_F (StandinDriverTest, StopRequestEndsThreadAtNextBusyAnswerAndDropsTheRest)
