@@ -119,7 +119,7 @@ void HardSIDDevice::setVolume (juce::uint8 volume)
     if (volume > 15)
         return;
 
-    const juce::ScopedLock sl (registerLock);
+    const juce::SpinLock::ScopedLockType sl (registerLock);
     auto& s = registerShadow[0];
     writeRegister (24, (juce::uint8) (volume + (s.modeNibble << 4)));
     s.volumeNibble = volume;
@@ -130,7 +130,7 @@ void HardSIDDevice::setFilterMode (juce::uint8 modeBits)
     if (modeBits > 15)
         return;
 
-    const juce::ScopedLock sl (registerLock);
+    const juce::SpinLock::ScopedLockType sl (registerLock);
     auto& s = registerShadow[0];
     writeRegister (24, (juce::uint8) ((modeBits << 4) + s.volumeNibble));
     s.modeNibble = modeBits;
@@ -141,7 +141,7 @@ void HardSIDDevice::setResonance (juce::uint8 resonance)
     if (resonance > 15)
         return;
 
-    const juce::ScopedLock sl (registerLock);
+    const juce::SpinLock::ScopedLockType sl (registerLock);
     auto& s = registerShadow[0];
     writeRegister (23, (juce::uint8) ((resonance << 4) + s.routingNibble));
     s.resonanceNibble = resonance;
@@ -152,7 +152,7 @@ void HardSIDDevice::setFilterRouting (juce::uint8 routingBits)
     if (routingBits > 15)
         return;
 
-    const juce::ScopedLock sl (registerLock);
+    const juce::SpinLock::ScopedLockType sl (registerLock);
     auto& s = registerShadow[0];
     writeRegister (23, (juce::uint8) ((s.resonanceNibble << 4) + routingBits));
     s.routingNibble = routingBits;
@@ -163,7 +163,7 @@ void HardSIDDevice::setFilterCutoff (juce::uint16 cutoff)
     if (cutoff > 2047)
         return;
 
-    const juce::ScopedLock sl (registerLock);
+    const juce::SpinLock::ScopedLockType sl (registerLock);
     auto& s = registerShadow[0];
     writeRegister (21, (juce::uint8) (cutoff & 7));
     writeRegister (22, (juce::uint8) (cutoff >> 3));
@@ -192,7 +192,7 @@ void HardSIDDevice::setFrequency (juce::uint8 voice, float hz)
     if (word > 0xFFFF || ! isVoice (voice))
         return;
 
-    const juce::ScopedLock sl (registerLock);
+    const juce::SpinLock::ScopedLockType sl (registerLock);
     auto& s = registerShadow[(size_t) voice - 1];
     writeRegister (voiceRegister (voice, 0), (juce::uint8) (word & 0xFF));
     writeRegister (voiceRegister (voice, 1), (juce::uint8) (word >> 8));
@@ -205,7 +205,7 @@ void HardSIDDevice::setPulseWidth (juce::uint8 voice, juce::uint16 width)
     if (width > 4095 || ! isVoice (voice))
         return;
 
-    const juce::ScopedLock sl (registerLock);
+    const juce::SpinLock::ScopedLockType sl (registerLock);
     writeRegister (voiceRegister (voice, 2), (juce::uint8) (width & 0xFF));
     writeRegister (voiceRegister (voice, 3), (juce::uint8) ((width >> 8) & 0x0F));
     registerShadow[(size_t) voice - 1].pw = width;
@@ -224,7 +224,7 @@ void HardSIDDevice::setControlBits (juce::uint8 voice, Fn&& change)
     if (! isVoice (voice))
         return;
 
-    const juce::ScopedLock sl (registerLock);
+    const juce::SpinLock::ScopedLockType sl (registerLock);
     auto& s = registerShadow[(size_t) voice - 1];
     const auto newBits = (juce::uint8) change (s.controlBits);
     writeRegister (voiceRegister (voice, 4), (juce::uint8) ((s.waveNibble << 4) + newBits));
@@ -254,7 +254,7 @@ void HardSIDDevice::setWaveform (juce::uint8 voice, juce::uint8 waveformBits)
     // control register clears it again.
     constexpr juce::uint8 testBit = 0x08;
 
-    const juce::ScopedLock sl (registerLock);
+    const juce::SpinLock::ScopedLockType sl (registerLock);
     auto& s = registerShadow[(size_t) voice - 1];
     writeRegister (voiceRegister (voice, 4),
                    (juce::uint8) ((waveformBits << 4) + s.controlBits + (waveformBits >= 8 ? testBit : 0)));
@@ -266,7 +266,7 @@ void HardSIDDevice::setAttack (juce::uint8 voice, juce::uint8 attack)
     if (! isVoice (voice))
         return;
 
-    const juce::ScopedLock sl (registerLock);
+    const juce::SpinLock::ScopedLockType sl (registerLock);
     auto& s = registerShadow[(size_t) voice - 1];
     writeRegister (voiceRegister (voice, 5), (juce::uint8) ((attack << 4) + s.decayNibble));
     s.attackNibble = attack;
@@ -277,7 +277,7 @@ void HardSIDDevice::setDecay (juce::uint8 voice, juce::uint8 decay)
     if (! isVoice (voice))
         return;
 
-    const juce::ScopedLock sl (registerLock);
+    const juce::SpinLock::ScopedLockType sl (registerLock);
     auto& s = registerShadow[(size_t) voice - 1];
     writeRegister (voiceRegister (voice, 5), (juce::uint8) ((s.attackNibble << 4) + decay));
     s.decayNibble = decay;
@@ -288,7 +288,7 @@ void HardSIDDevice::setSustain (juce::uint8 voice, juce::uint8 sustain)
     if (! isVoice (voice))
         return;
 
-    const juce::ScopedLock sl (registerLock);
+    const juce::SpinLock::ScopedLockType sl (registerLock);
     auto& s = registerShadow[(size_t) voice - 1];
     writeRegister (voiceRegister (voice, 6), (juce::uint8) ((sustain << 4) + s.releaseNibble));
     s.sustainNibble = sustain;
@@ -299,7 +299,7 @@ void HardSIDDevice::setRelease (juce::uint8 voice, juce::uint8 release)
     if (! isVoice (voice))
         return;
 
-    const juce::ScopedLock sl (registerLock);
+    const juce::SpinLock::ScopedLockType sl (registerLock);
     auto& s = registerShadow[(size_t) voice - 1];
     writeRegister (voiceRegister (voice, 6), (juce::uint8) ((s.sustainNibble << 4) + release));
     s.releaseNibble = release;
@@ -315,7 +315,7 @@ void HardSIDDevice::reset()
         reinterpret_cast<HardSIDFlushFunction> (driverFunctions[flushFn]) (device);
 
         {
-            const juce::ScopedLock sl (registerLock);
+            const juce::SpinLock::ScopedLockType sl (registerLock);
             writeRegister (0, 0);
         }
 
@@ -323,7 +323,7 @@ void HardSIDDevice::reset()
         // so the audio thread's setters go on meanwhile.
         juce::Thread::sleep (resetPauseMs);
 
-        const juce::ScopedLock sl (registerLock);
+        const juce::SpinLock::ScopedLockType sl (registerLock);
 
         for (int reg = 0; reg < clearedRegisters; ++reg)
             writeRegister ((juce::uint8) reg, 0);
@@ -332,13 +332,13 @@ void HardSIDDevice::reset()
         return;
     }
 
-    const juce::ScopedLock sl (registerLock);
+    const juce::SpinLock::ScopedLockType sl (registerLock);
     registerShadow = {};
 }
 
 std::array<SIDVoiceShadow, 3> HardSIDDevice::getShadow() const
 {
-    const juce::ScopedLock sl (registerLock);
+    const juce::SpinLock::ScopedLockType sl (registerLock);
     return registerShadow;
 }
 

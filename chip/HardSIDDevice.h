@@ -134,7 +134,7 @@ private:
     SIDWriteThread writeThread { writeQueue };
     juce::uint32 deviceIndex = 0;
 
-    juce::CriticalSection registerLock;
+    juce::SpinLock registerLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HardSIDDevice)
 };

@@ -1,0 +1,50 @@
+#include "TavikAudioProcessor.h"
+#include "hardsid_standin.h"
+
+#include <cmath>
+
+/*
+    Feeds arbitrary blocks to setStateInformation. Besides crashes and
+    sanitizer reports it checks that whatever a block did, every parameter
+    still holds a whole number inside its range, and the state saved
+    afterwards loads again.
+*/
+namespace
+{
+    TavikAudioProcessor* processor = nullptr;
+
+    void check (bool condition)
+    {
+        if (! condition)
+            __builtin_trap();
+    }
+}
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    static juce::ScopedJuceInitialiser_GUI juce;
+    HardSIDStandin_SetDeviceCount (0);   // no write thread, no reset pause
+    processor = new TavikAudioProcessor();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
+{
+    processor->setStateInformation (data, (int) size);
+
+    for (auto* p : processor->getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
+        check (ranged != nullptr);
+
+        const auto& range = ranged->getNormalisableRange();
+        const auto value = range.convertFrom0to1 (ranged->getValue());
+        check (std::isfinite (value) && value >= range.start && value <= range.end && value == std::round (value));
+    }
+
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+    check (saved.getSize() > 9);
+    processor->setStateInformation (saved.getData(), (int) saved.getSize());
+    return 0;
+}
