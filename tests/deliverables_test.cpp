@@ -12,6 +12,7 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -36,22 +37,40 @@ juce::String vst3HostId (const char* parameterId)
 }
 
 //==============================================================================
-// Waits until the driver's record
-// satisfies the predicate; the plug-in's write thread sends asynchronously.
-bool driverRecordShows (const std::function<bool (const std::vector<HardSIDStandinEvent>&)>& shows)
+// This host's message loop, served while a test waits, as a host's would be.
+// JUCE's own plug-in code on Linux drives its loop through the same call.
+} // namespace
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+// Serves the message loop until the condition holds or 5 s have passed. The
+// plug-in's write thread sends to the driver asynchronously, and parameter
+// values reach the saved state on the message thread.
+bool eventually (const std::function<bool()>& condition)
 {
     const auto giveUpAt = juce::Time::getMillisecondCounter() + 5000;
 
     for (;;)
     {
-        if (shows (driverEvents()))
+        if (condition())
             return true;
 
         if (juce::Time::getMillisecondCounter() > giveUpAt)
             return false;
 
-        juce::Thread::sleep (10);
+        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+        juce::Thread::sleep (5);
     }
+}
+
+bool driverRecordShows (const std::function<bool (const std::vector<HardSIDStandinEvent>&)>& shows)
+{
+    return eventually ([&] { return shows (driverEvents()); });
 }
 
 bool hasWrite (const std::vector<HardSIDStandinEvent>& events, int reg, const std::function<bool (int)>& valueMatches)
@@ -136,16 +155,17 @@ protected:
     // The state of one setting survives a save, a change and a restore.
     static void expectStateRoundTrip (juce::AudioPluginInstance& plugin, juce::AudioProcessorParameter& volume)
     {
+        juce::MemoryBlock before, saved;
+        plugin.getStateInformation (before);
+
         volume.setValueNotifyingHost (5.0f / 15.0f);
-        juce::MemoryBlock saved;
-        plugin.getStateInformation (saved);
-        ASSERT_GT (saved.getSize(), 0u);
+        EXPECT_TRUE (eventually ([&] { plugin.getStateInformation (saved); return saved != before; }))
+            << "the saved state never took the new value";
 
         volume.setValueNotifyingHost (12.0f / 15.0f);
-        EXPECT_NEAR (volume.getValue() * 15.0f, 12.0f, 0.01f);
-
         plugin.setStateInformation (saved.getData(), (int) saved.getSize());
-        EXPECT_NEAR (volume.getValue() * 15.0f, 5.0f, 0.01f);
+        EXPECT_TRUE (eventually ([&] { return std::abs (volume.getValue() * 15.0f - 5.0f) < 0.01f; }))
+            << "restored " << volume.getValue() * 15.0f;
     }
 
     static void expectThreePrograms (juce::AudioPluginInstance& plugin)
@@ -375,7 +395,7 @@ TEST_F (Vst2Plugin, EffectDescriptor)
     EXPECT_EQ (effect->flags, 0x131);
     EXPECT_EQ (effect->version, 0x907);
 
-    EXPECT_EQ (description.name, "TAVIK-Pim");
+    EXPECT_EQ (description.descriptiveName, "TAVIK-Pim");   // the effect name; a VST2 host on Linux names the file
     EXPECT_EQ (description.manufacturerName, JucePlugin_Manufacturer);
     EXPECT_TRUE (description.isInstrument);
     EXPECT_EQ (description.numInputChannels, 0);
