@@ -3,6 +3,7 @@
 // plug-ins bind the same stand-in driver library as this test, so the writes
 // they send to the chip show in the driver's record.
 #include "ChipFixture.h"
+#include "MessagePump.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -37,17 +38,6 @@ juce::String vst3HostId (const char* parameterId)
 }
 
 //==============================================================================
-// This host's message loop, served while a test waits, as a host's would be.
-// JUCE's own plug-in code on Linux drives its loop through the same call.
-} // namespace
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
-namespace
-{
 // Serves the message loop until the condition holds or 5 s have passed. The
 // plug-in's write thread sends to the driver asynchronously, and parameter
 // values reach the saved state on the message thread.
@@ -63,8 +53,7 @@ bool eventually (const std::function<bool()>& condition)
         if (juce::Time::getMillisecondCounter() > giveUpAt)
             return false;
 
-        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
-        juce::Thread::sleep (5);
+        pumpMessages (5);
     }
 }
 
