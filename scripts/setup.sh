@@ -8,7 +8,7 @@ packages=(
     clang-14 libclang-rt-14-dev         # sanitizer builds and the fuzzer
     juce-modules-source                 # JUCE 7.0.5, pulls in its -dev dependencies
     googletest libgtest-dev libbenchmark-dev
-    xvfb xauth                          # the standalone program's window in CI
+    xvfb xauth libx11-dev               # the standalone program's window in CI, and the test tool that closes it
     fonts-dejavu-core                   # the panel's texts, also when drawn without a display
 )
 
