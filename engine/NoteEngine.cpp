@@ -1,11 +1,390 @@
 #include "TavikAudioProcessor.h"
 
-// Block processing and the note engine arrive here.
-void TavikAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+#include <algorithm>
+#include <cmath>
+
+/*
+    Block processing and the note engine.
+
+    Every MIDI event of a block is handled at once, in buffer order; sample
+    positions are not used. Notes go to the mono or the poly engine with
+    engineLock held for the event. Controllers and the wheel live in
+    Controllers.cpp.
+*/
+
+namespace
 {
-    buffer.clear();
+    enum PlayMode      { retriggerMode = 0, legatoPlayMode = 1, lastStepMode = 2 };
+    enum NotePriority  { lastNotePriority = 0, highNotePriority = 1, lowNotePriority = 2 };
+
+    constexpr float velocityToVolume = 0.11811024f;   // 15/127 in single precision
+
+    int noteNumberOf (const juce::MidiMessage& m) noexcept   { return m.getRawData()[1]; }
+    int velocityOf (const juce::MidiMessage& m) noexcept     { return m.getRawData()[2]; }
+
+    const juce::MidiMessage& noteOf (const juce::MidiMessage& m) noexcept   { return m; }
+    const juce::MidiMessage& noteOf (const VoiceNoteEntry& e) noexcept      { return e.note; }
+
+    // The held note with the highest (or lowest) number; the earliest entry
+    // wins among equal numbers.
+    template <typename List>
+    int indexOfExtremeNote (const List& notes, bool highest) noexcept
+    {
+        int best = 0;
+
+        for (int i = 1; i < notes.size(); ++i)
+        {
+            const auto n = noteNumberOf (notes.getReference (i));
+            const auto b = noteNumberOf (notes.getReference (best));
+
+            if (highest ? n > b : n < b)
+                best = i;
+        }
+
+        return best;
+    }
+
+    // The first entry with this note number, whatever its channel.
+    template <typename List>
+    int indexOfNote (const List& list, int noteNumber) noexcept
+    {
+        for (int i = 0; i < list.size(); ++i)
+            if (noteNumberOf (noteOf (list.getReference (i))) == noteNumber)
+                return i;
+
+        return -1;
+    }
+
+    // The first of voices 1, 2, 3 that no entry uses; the caller has made room.
+    template <typename List>
+    int firstFreeVoice (const List& voiceNotes) noexcept
+    {
+        int voice = 1;
+
+        for (; voice < TavikAudioProcessor::numVoices; ++voice)
+            if (std::none_of (voiceNotes.begin(), voiceNotes.end(),
+                              [voice] (const VoiceNoteEntry& e) { return e.voice == voice; }))
+                break;
+
+        return voice;
+    }
 }
 
-void TavikAudioProcessor::noteOn (juce::MidiMessage, bool, int) {}
-void TavikAudioProcessor::noteOff (juce::MidiMessage, int) {}
-void TavikAudioProcessor::applyPitchBend (bool) {}
+//==============================================================================
+void TavikAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto numSamples = buffer.getNumSamples();
+
+    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        buffer.clear (channel, 0, numSamples);
+
+    buffer.clear();
+
+    // The keyboard state takes its own lock; ours is not held here.
+    keyboardState.processNextMidiBuffer (midiMessages, 0, numSamples, true);
+
+    for (const auto metadata : midiMessages)
+    {
+        // System messages (clock, SysEx ...) never concern the engine, and a
+        // long SysEx would cost an allocation to turn into a message.
+        if (metadata.numBytes < 1 || metadata.data[0] >= 0xF0)
+            continue;
+
+        handleMidiEvent (metadata.getMessage());
+    }
+}
+
+void TavikAudioProcessor::handleMidiEvent (const juce::MidiMessage& message)
+{
+    const auto* data = message.getRawData();
+    const auto type = data[0] & 0xF0;
+    const auto channel = (data[0] & 0x0F) + 1;
+
+    if (type != 0x80 && type != 0x90 && type != 0xB0 && type != 0xE0)
+        return;   // polyphonic aftertouch, program change, channel pressure
+
+    {
+        const juce::ScopedLock sl (engineLock);
+
+        if (midiChannel != 0 && midiChannel != channel)
+            return;
+
+        if (type == 0x90 && velocityOf (message) > 0)
+        {
+            handleNoteOn (message);
+            return;
+        }
+
+        if (type == 0x80 || type == 0x90)
+        {
+            handleNoteOff (message);
+            return;
+        }
+    }
+
+    // Controllers and the wheel enter parameterChanged and the framework's
+    // announcement with our lock free.
+    if (type == 0xE0)
+        handlePitchWheel (message);
+    else
+        handleController (message);
+}
+
+//==============================================================================
+// Called with engineLock held.
+void TavikAudioProcessor::handleNoteOn (const juce::MidiMessage& message)
+{
+    if (polyMode.load (std::memory_order_relaxed))
+    {
+        if (voiceNotes.size() >= numVoices)
+        {
+            const auto oldest = voiceNotes.getFirst();
+            noteOff (oldest.note, oldest.voice);
+            voiceNotes.remove (0);
+        }
+
+        const auto voice = firstFreeVoice (voiceNotes);
+
+        // Listed before noteOn: if "ModeButton" or "InitButton" empties the
+        // lists while noteOn has the lock free, the entry goes with them.
+        voiceNotes.add ({ voice, message });
+        noteOn (message, true, voice);
+        return;
+    }
+
+    if (heldNotes.size() >= maxHeldNotes)
+        heldNotes.remove (0);
+
+    heldNotes.add (message);
+
+    if (heldNotes.size() == 1)
+    {
+        currentNote = message;
+        noteOn (message, true, 0);
+        return;
+    }
+
+    const auto n = noteNumberOf (message);
+    auto target = message;
+
+    if (notePriority == highNotePriority || notePriority == lowNotePriority)
+    {
+        const auto highest = notePriority == highNotePriority;
+        const auto& extreme = heldNotes.getReference (indexOfExtremeNote (heldNotes, highest));
+
+        if (highest ? noteNumberOf (extreme) > n : noteNumberOf (extreme) < n)
+            return;   // only recorded
+
+        target = extreme;
+    }
+
+    if (legatoMode == retriggerMode)
+    {
+        noteOff (currentNote, 0);
+        currentNote = target;
+        noteOn (target, true, 0);
+    }
+    else
+    {
+        currentNote = target;
+        noteOn (target, false, 0);
+    }
+}
+
+// Called with engineLock held.
+void TavikAudioProcessor::handleNoteOff (const juce::MidiMessage& message)
+{
+    const auto n = noteNumberOf (message);
+
+    if (polyMode.load (std::memory_order_relaxed))
+    {
+        const auto index = indexOfNote (voiceNotes, n);
+
+        if (index < 0)
+            return;
+
+        const auto entry = voiceNotes[index];
+        noteOff (entry.note, entry.voice);
+        voiceNotes.remove (index);
+        return;
+    }
+
+    const auto index = indexOfNote (heldNotes, n);
+
+    if (index < 0)
+        return;
+
+    if (heldNotes.size() == 1)
+    {
+        noteOff (message, 0);
+        heldNotes.remove (index);
+        return;
+    }
+
+    if (legatoMode == retriggerMode)
+        noteOff (message, 0);
+
+    heldNotes.remove (index);
+
+    const auto target = [this]
+    {
+        switch (notePriority)
+        {
+            case highNotePriority:  return heldNotes[indexOfExtremeNote (heldNotes, true)];
+            case lowNotePriority:   return heldNotes[indexOfExtremeNote (heldNotes, false)];
+            default:                return heldNotes.getLast();
+        }
+    }();
+
+    noteOn (target, legatoMode != lastStepMode, 0);
+    currentNote = target;
+}
+
+//==============================================================================
+/*  Called by the note handling with engineLock held exactly once, so the
+    ScopedUnlock below really frees it. The velocity step goes through the
+    framework's parameter notification, which holds the parameter's listener
+    locks while it calls parameterChanged (taking engineLock); holding ours
+    across it would take the two in the opposite order to the message thread.
+*/
+void TavikAudioProcessor::noteOn (juce::MidiMessage note, bool retrigger, int voice)
+{
+    const auto poly = polyMode.load (std::memory_order_relaxed);
+
+    midiActivity.store (true, std::memory_order_relaxed);
+
+    if (velToVolume)
+    {
+        {
+            const juce::ScopedUnlock unlocked (engineLock);
+            setVolumeFromVelocity (note);
+        }
+
+        // "ModeButton" changed while the lock was free: the switch has emptied
+        // the lists and closed the gates, and this note went with them.
+        if (polyMode.load (std::memory_order_relaxed) != poly)
+            return;
+    }
+
+    const auto n = noteNumberOf (note);
+
+    if (! poly)
+    {
+        for (int i = 0; i < numVoices; ++i)
+            baseFrequency[i] = noteFrequency (n, i);
+
+        applyPitchBend (true);
+
+        for (int i = 0; i < numVoices; ++i)
+        {
+            if (! voiceOn[i])
+                continue;
+
+            const auto v = (juce::uint8) (i + 1);
+            hardSIDDevice->setFrequency (v, (float) playFrequency[i]);
+
+            if (retrigger)
+            {
+                voiceTriggered[i].store (true, std::memory_order_relaxed);
+                hardSIDDevice->gateOn (v);
+            }
+
+            gateState[i] = true;
+        }
+
+        return;
+    }
+
+    if (voice < 1 || voice > numVoices)
+        return;
+
+    const auto i = voice - 1;
+    voiceTriggered[i].store (true, std::memory_order_relaxed);
+    baseFrequency[i] = noteFrequency (n, i);
+    playFrequency[i] = bendAssign[i] ? bendFrequency (baseFrequency[i], pitchBend) : baseFrequency[i];
+    hardSIDDevice->setFrequency ((juce::uint8) voice, (float) playFrequency[i]);
+    hardSIDDevice->gateOn ((juce::uint8) voice);
+}
+
+// Called with engineLock held.
+void TavikAudioProcessor::noteOff (juce::MidiMessage, int voice)
+{
+    midiActivity.store (false, std::memory_order_relaxed);
+
+    if (! polyMode.load (std::memory_order_relaxed))
+    {
+        // A voice switched off while its note sounded is closed all the same.
+        for (int i = 0; i < numVoices; ++i)
+        {
+            if (! (voiceOn[i] || gateState[i]))
+                continue;
+
+            voiceTriggered[i].store (false, std::memory_order_relaxed);
+            hardSIDDevice->gateOff ((juce::uint8) (i + 1));
+            gateState[i] = false;
+        }
+
+        return;
+    }
+
+    if (voice < 1 || voice > numVoices)
+        return;
+
+    voiceTriggered[voice - 1].store (false, std::memory_order_relaxed);
+    hardSIDDevice->gateOff ((juce::uint8) voice);
+}
+
+// Called with engineLock held.
+void TavikAudioProcessor::applyPitchBend (bool noWrite)
+{
+    for (int i = 0; i < numVoices; ++i)
+        playFrequency[i] = bendAssign[i] ? bendFrequency (baseFrequency[i], pitchBend) : baseFrequency[i];
+
+    if (noWrite)
+        return;
+
+    for (int i = 0; i < numVoices; ++i)
+        if (voiceOn[i])
+            hardSIDDevice->setFrequency ((juce::uint8) (i + 1), (float) playFrequency[i]);
+}
+
+/*  The bend is exponential: b × 2^(p / 8191). It gives b at p = 0, one octave
+    down at -8191 and one up at +8191, and rises evenly in pitch between; the
+    wheel's lowest position, -8192, lands a hair below b / 2.
+*/
+double TavikAudioProcessor::bendFrequency (double baseHz, float bendAmount) noexcept
+{
+    return baseHz * std::exp2 ((double) bendAmount / 8191.0);
+}
+
+// The note's frequency for one voice, before the bend: the voice's octave and
+// semitone shift the note, its cent offset and the global tune the pitch.
+double TavikAudioProcessor::noteFrequency (int noteNumber, int voiceIndex) const noexcept
+{
+    const auto k = noteNumber - 69 + 12 * octave[voiceIndex] + semitone[voiceIndex];
+    const float c = tune + cent[voiceIndex];
+
+    return std::pow (2.0, (double) c / 1200.0) * (std::pow (2.0, k / 12.0) * 440.0);
+}
+
+/*  "SidVol" follows the velocity through the parameter itself, so host,
+    editor and parameterChanged hear of it the framework's thread-safe way.
+    The parameter snaps the value to a whole volume, and parameterChanged is
+    called only when that volume differs from the last one passed on.
+*/
+void TavikAudioProcessor::setVolumeFromVelocity (const juce::MidiMessage& note)
+{
+    auto* volumeParameter = apvts.getParameter ("SidVol");
+
+    if (volumeParameter == nullptr)
+        return;
+
+    const float x = (float) velocityOf (note) * velocityToVolume;
+
+    if (x == volumeParameter->convertFrom0to1 (volumeParameter->getValue()))
+        return;
+
+    volumeParameter->setValueNotifyingHost (volumeParameter->convertTo0to1 (x));
+}

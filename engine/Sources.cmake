@@ -3,4 +3,5 @@ target_sources(TavikPim PRIVATE
     engine/ParameterTable.cpp
     engine/ParameterDispatch.cpp
     engine/SavedState.cpp
-    engine/NoteEngine.cpp)
+    engine/NoteEngine.cpp
+    engine/Controllers.cpp)

@@ -153,9 +153,27 @@ public:
     int notePriority = 0;   // 0 last note, 1 high note, 2 low note
     int midiChannel = 0;    // 0 every channel
 
-    juce::Array<juce::MidiMessage> heldNotes;
+    /* The note lists reserve their room once and keep it. A framework array
+       gives storage back on removal unless that storage is within its
+       minimum size; setting the minimum above the reserved room keeps every
+       removal on the audio thread free of allocation. A mono note-on on a
+       full heldNotes drops the oldest entry (keys lost without a note-off). */
+    static constexpr int maxHeldNotes = 128;
+
+    template <typename Element, int room>
+    using NoteList = juce::Array<Element, juce::DummyCriticalSection, 2 * room + 8>;
+
+    template <typename Element, int room>
+    static NoteList<Element, room> reservedNoteList()
+    {
+        NoteList<Element, room> list;
+        list.ensureStorageAllocated (room);
+        return list;
+    }
+
+    NoteList<juce::MidiMessage, maxHeldNotes> heldNotes = reservedNoteList<juce::MidiMessage, maxHeldNotes>();
     juce::MidiMessage currentNote;
-    juce::Array<VoiceNoteEntry> voiceNotes;
+    NoteList<VoiceNoteEntry, numVoices> voiceNotes = reservedNoteList<VoiceNoteEntry, numVoices>();
 
     int currentProgram = 0;
 

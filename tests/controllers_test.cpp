@@ -1,0 +1,298 @@
+#include "EngineFixture.h"
+
+namespace
+{
+// Records what reaches parameterChanged, and what the listeners of the
+// processor's parameters (the host's side) are told.
+struct RecordingProcessor : TavikAudioProcessor, juce::AudioProcessorListener
+{
+    RecordingProcessor()            { addListener (this); }
+    ~RecordingProcessor() override  { removeListener (this); }
+
+    void parameterChanged (const juce::String& parameterID, float value) override
+    {
+        handled.push_back ({ parameterID.toStdString(), value });
+        TavikAudioProcessor::parameterChanged (parameterID, value);
+    }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        announced.push_back ({ index, value });
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const juce::AudioProcessorListener::ChangeDetails&) override {}
+
+    void forget()
+    {
+        handled.clear();
+        announced.clear();
+    }
+
+    std::vector<std::pair<std::string, float>> handled;
+    std::vector<std::pair<int, float>> announced;
+};
+
+class ControllerFixture : public ProcessorFixture<RecordingProcessor>
+{
+protected:
+    // Plays the steps after the setup, with a clean record.
+    Writes runFresh (const std::vector<Step>& setup, const std::vector<Step>& steps)
+    {
+        run (setup);
+        processor->forget();
+        return run (steps);
+    }
+};
+
+//==============================================================================
+// Every row of the controller map: the ID and value handed to
+// parameterChanged, and the index and value announced, at both ends of the
+// controller's travel.
+
+struct MapRow
+{
+    int controller;
+    const char* parameterID;
+    int index;
+    float atZero, atTop;
+    bool onlyWhileUnlinked;
+};
+
+class ControllerMap : public ControllerFixture, public ::testing::WithParamInterface<MapRow> {};
+
+TEST_P (ControllerMap, PassesAndAnnouncesEachEnd)
+{
+    const auto& row = GetParam();
+
+    auto* parameter = dynamic_cast<juce::AudioProcessorParameterWithID*> (processor->getParameters()[row.index]);
+    ASSERT_NE (parameter, nullptr);
+    EXPECT_EQ (parameter->paramID, row.parameterID) << "announced under another parameter's index";
+
+    for (auto [value, passed, announced] : { std::tuple { 127, row.atTop, 1.0f }, std::tuple { 0, row.atZero, 0.0f } })
+    {
+        processor->forget();
+        run ({ cc (row.controller, value) });
+
+        ASSERT_FALSE (processor->handled.empty());
+        EXPECT_EQ (processor->handled[0].first, row.parameterID);
+        EXPECT_EQ (processor->handled[0].second, passed) << "value " << value;
+        ASSERT_EQ (processor->announced.size(), 1u);
+        EXPECT_EQ (processor->announced[0].first, row.index);
+        EXPECT_EQ (processor->announced[0].second, announced);
+    }
+}
+
+TEST_P (ControllerMap, VoiceTwoAndThreeRowsWaitForLinkOff)
+{
+    const auto& row = GetParam();
+    const auto writes = runFresh ({ set ("LinkButton", 1) }, { cc (row.controller, 100) });
+
+    EXPECT_EQ (processor->handled.empty(), row.onlyWhileUnlinked);
+    EXPECT_EQ (processor->announced.empty(), row.onlyWhileUnlinked);
+
+    if (row.onlyWhileUnlinked)
+        EXPECT_TRUE (writes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P (Controllers, ControllerMap, ::testing::Values (
+    MapRow {  7, "SidVol",      0,     0.0f,   15.0f, false },
+    MapRow { 74, "FilterFreq",  47,    0.0f, 2047.0f, false },
+    MapRow { 71, "ResoNance",   48,    0.0f,   15.0f, false },
+    MapRow { 73, "AttAck1",     2,     0.0f,   15.0f, false },
+    MapRow { 75, "DeCay1",      5,     0.0f,   15.0f, false },
+    MapRow { 76, "SuStain1",    8,     0.0f,   15.0f, false },
+    MapRow { 72, "ReLease1",    11,    0.0f,   15.0f, false },
+    MapRow { 77, "PulsW1",      14,    0.0f, 4094.0f, false },
+    MapRow { 20, "AttAck2",     3,     0.0f,   15.0f, true },
+    MapRow { 21, "DeCay2",      6,     0.0f,   15.0f, true },
+    MapRow { 22, "SuStain2",    9,     0.0f,   15.0f, true },
+    MapRow { 23, "ReLease2",    12,    0.0f,   15.0f, true },
+    MapRow { 24, "PulsW2",      15,    0.0f, 4094.0f, true },
+    MapRow { 25, "AttAck3",     4,     0.0f,   15.0f, true },
+    MapRow { 26, "DeCay3",      7,     0.0f,   15.0f, true },
+    MapRow { 27, "SuStain3",    10,    0.0f,   15.0f, true },
+    MapRow { 28, "ReLease3",    13,    0.0f,   15.0f, true },
+    MapRow { 29, "PulsW3",      16,    0.0f, 4094.0f, true },
+    MapRow { 78, "OcTave1",     20,   -4.0f,    4.0f, false },
+    MapRow { 79, "SeMi1",       23,  -12.0f,   12.0f, false },
+    MapRow { 70, "CenT1",       26, -100.0f,  100.0f, false },
+    MapRow { 85, "OcTave2",     21,   -4.0f,    4.0f, true },
+    MapRow { 86, "SeMi2",       24,  -12.0f,   12.0f, true },
+    MapRow { 87, "CenT2",       27, -100.0f,  100.0f, true },
+    MapRow { 88, "OcTave3",     22,   -4.0f,    4.0f, true },
+    MapRow { 89, "SeMi3",       25,  -12.0f,   12.0f, true },
+    MapRow { 90, "CenT3",       28, -100.0f,  100.0f, true }),
+    [] (const auto& info) { return "cc" + std::to_string (info.param.controller); });
+
+//==============================================================================
+// Values between the ends, and what the handler makes of them. Each
+// parameter is set by hand first, so the first message is not reverted.
+
+struct ValueCase
+{
+    const char* name;
+    int controller, value;
+    float passed, announced;
+    Writes writes;
+};
+
+class ControllerValues : public ControllerFixture, public ::testing::WithParamInterface<ValueCase> {};
+
+TEST_P (ControllerValues, PassTheseValues)
+{
+    const auto& c = GetParam();
+    const auto writes = runFresh ({ set ("SidVol", 14), set ("SidVol", 15), set ("OcTave1", 1), set ("OcTave1", 0),
+                                    set ("SeMi1", 1), set ("SeMi1", 0), set ("CenT1", 1), set ("CenT1", 0),
+                                    set ("PulsW1", 1000), set ("FilterFreq", 1) },
+                                  { cc (c.controller, c.value) });
+
+    // The decimals are rounded: within a few steps of the float.
+    ASSERT_EQ (processor->handled.size(), 1u);
+    EXPECT_NEAR (processor->handled[0].second, c.passed, 1e-5f);
+    ASSERT_EQ (processor->announced.size(), 1u);
+    EXPECT_FLOAT_EQ (processor->announced[0].second, c.announced);
+    EXPECT_EQ (writes, c.writes);
+}
+
+INSTANTIATE_TEST_SUITE_P (Controllers, ControllerValues, ::testing::Values (
+    ValueCase { "volumeTop",        7, 127,   15.0f,     1.0f,      volume (15) },
+    ValueCase { "volumeMiddle",     7,  64,    7.559055f, 0.503937f, volume (7) },
+    ValueCase { "volumeBottom",     7,   0,    0.0f,     0.0f,      volume (0) },
+    ValueCase { "octaveBottom",    78,   0,   -4.0f,     0.0f,      {} },
+    ValueCase { "octaveMiddle",    78,  64,    0.031496f, 0.503937f, {} },
+    ValueCase { "semitoneMiddle",  79,  64,    0.094488f, 0.503937f, {} },
+    ValueCase { "centMiddle",      70,  64,    0.787399f, 0.503937f, {} },
+    ValueCase { "pulseWidthZero",  77,   0,    0.0f,     0.0f,      (Writes { { 2, 0 }, { 3, 0 } }) },
+    ValueCase { "pulseWidthTop",   77, 127, 4094.0f,     1.0f,      (Writes { { 2, 0xFE }, { 3, 0x0F } }) },
+    ValueCase { "cutoffTop",       74, 127, 2047.0f,     1.0f,      (Writes { { 21, 7 }, { 22, 255 } }) }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST_F (ControllerFixture, CopiesTakeTheControllerValue)
+{
+    runFresh ({ set ("OcTave1", 1), set ("SeMi1", 1), set ("CenT1", 1) },
+              { cc (78, 64), cc (79, 127), cc (70, 64) });
+
+    EXPECT_EQ (processor->octave[0], 0);
+    EXPECT_EQ (processor->semitone[0], 12);
+    EXPECT_NEAR (processor->cent[0], 0.787399f, 1e-5f);
+}
+
+TEST_F (ControllerFixture, ScaledCutoffFollowsTheFilterScale)
+{
+    const auto writes = runFresh ({ set ("FilterScale", 1), set ("FilterFreq", 1) }, { cc (74, 127) });
+
+    EXPECT_EQ (writes, (Writes { { 21, 7 }, { 22, 8 } }));
+    EXPECT_EQ (processor->filterCutoff, 71);
+}
+
+TEST_F (ControllerFixture, TuningControllersWaitForTheNextNote)
+{
+    run ({ set ("CenT1", 1), set ("CenT1", 0), on (69) });
+
+    EXPECT_TRUE (run ({ cc (70, 127) }).empty());
+    EXPECT_EQ (run ({ on (69) }), gate (1, false) + gate (2, false) + gate (3, false)
+                                      + frequency (1, 440.0 * std::pow (2.0, 100.0 / 1200.0)) + gate (1, true)
+                                      + tune (2, 69) + gate (2, true) + tune (3, 69) + gate (3, true));
+}
+
+TEST_F (ControllerFixture, UnmappedControllersChangeNothing)
+{
+    for (auto number : { 1, 64, 123, 0, 19, 30, 69, 80, 84, 91, 127 })
+    {
+        EXPECT_TRUE (runFresh ({}, { cc (number, 100) }).empty()) << number;
+        EXPECT_TRUE (processor->handled.empty()) << number;
+        EXPECT_TRUE (processor->announced.empty()) << number;
+    }
+}
+
+TEST_F (ControllerFixture, OtherChannelsAreFilteredOut)
+{
+    runFresh ({ set ("MidiChannel", 5) }, { cc (7, 10, 6), wheel (100, 6), cc (7, 10, 4) });
+    EXPECT_TRUE (processor->handled.empty());
+    EXPECT_TRUE (processor->announced.empty());
+
+    run ({ cc (7, 10, 5), wheel (100, 5) });
+    EXPECT_FALSE (processor->handled.empty());
+    EXPECT_EQ (processor->announced.size(), 2u);
+}
+
+TEST_F (ControllerFixture, ModeDoesNotMatter)
+{
+    runFresh ({ set ("ModeButton", 1), set ("SidVol", 14) }, { cc (7, 64) });
+
+    EXPECT_EQ (processor->volume, 7);
+}
+
+//==============================================================================
+// The framework passes a parameter's own value on at the first announcement
+// of a parameter that has not changed since the processor was made.
+
+TEST_F (ControllerFixture, FirstVolumeMessageIsRevertedThenTheSecondSticks)
+{
+    EXPECT_EQ (runFresh ({}, { cc (7, 64) }), volume (7) + volume (15));
+    ASSERT_EQ (processor->handled.size(), 2u);
+    EXPECT_EQ (processor->handled[0].first, "SidVol");
+    EXPECT_FLOAT_EQ (processor->handled[0].second, 7.559055f);
+    EXPECT_EQ (processor->handled[1], (std::pair<std::string, float> { "SidVol", 15.0f }));
+    EXPECT_EQ (processor->volume, 15);
+
+    EXPECT_EQ (runFresh ({}, { cc (7, 64) }), volume (7));
+    EXPECT_EQ (processor->handled.size(), 1u);
+    EXPECT_EQ (processor->volume, 7);
+
+    // The parameter, and so the saved state, keep their own value.
+    EXPECT_EQ (parameterValue ("SidVol"), 15.0f);
+
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    ASSERT_NE (xml, nullptr);
+    auto* volumeElement = xml->getChildByAttribute ("id", "SidVol");
+    ASSERT_NE (volumeElement, nullptr);
+    EXPECT_EQ (volumeElement->getDoubleAttribute ("value"), 15.0);
+}
+
+//==============================================================================
+// The pitch wheel
+
+struct WheelCase
+{
+    int position;
+    float passed, announced;
+};
+
+class PitchWheel : public ControllerFixture, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P (PitchWheel, PassesAndAnnounces)
+{
+    const auto& c = GetParam();
+    runFresh ({}, { wheel (c.position) });
+
+    ASSERT_FALSE (processor->handled.empty());
+    EXPECT_EQ (processor->handled[0], (std::pair<std::string, float> { "PitchBender", c.passed }));
+    ASSERT_EQ (processor->announced.size(), 1u);
+    EXPECT_EQ (processor->announced[0], (std::pair<int, float> { 63, c.announced }));
+}
+
+INSTANTIATE_TEST_SUITE_P (Controllers, PitchWheel, ::testing::Values (
+    WheelCase { 8192, 0.0f, 0.5f }, WheelCase { 16383, 8191.0f, 1.0f }, WheelCase { 0, -8192.0f, 0.0f }),
+    [] (const auto& info) { return "position" + std::to_string (info.param.position); });
+
+TEST_F (ControllerFixture, FirstWheelMessageLeavesTheVoicesUnbent)
+{
+    run ({ on (69) });
+
+    const auto up = frequency (1, 880) + frequency (2, 880) + frequency (3, 880);
+    const auto unbent = tune (1, 69) + tune (2, 69) + tune (3, 69);
+
+    EXPECT_EQ (run ({ wheel (16383) }), up + unbent);
+    EXPECT_EQ (run ({ wheel (16383) }), up);
+    EXPECT_EQ (processor->pitchBend, 8191.0f);
+
+    // The lowest position bends a hair more than an octave down.
+    const auto writes = run ({ wheel (0) });
+    EXPECT_EQ (writes, frequency (1, TavikAudioProcessor::bendFrequency (440.0, -8192.0f))
+                         + frequency (2, TavikAudioProcessor::bendFrequency (440.0, -8192.0f))
+                         + frequency (3, TavikAudioProcessor::bendFrequency (440.0, -8192.0f)));
+}
+} // namespace

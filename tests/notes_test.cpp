@@ -1,0 +1,350 @@
+#include "EngineFixture.h"
+
+namespace
+{
+using NoteFixture = ProcessorFixture<>;
+
+Writes play (int voice, int note) { return tune (voice, note) + gate (voice, true); }
+Writes playAll (int note)         { return play (1, note) + play (2, note) + play (3, note); }
+Writes tuneAll (int note)         { return tune (1, note) + tune (2, note) + tune (3, note); }
+Writes openAll()                  { return gate (1, true) + gate (2, true) + gate (3, true); }
+Writes closeAll()                 { return gate (1, false) + gate (2, false) + gate (3, false); }
+
+Step raw (juce::MidiMessage m) { return { std::move (m) }; }
+
+const juce::uint8 sysExData[] = { 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05 };
+
+//==============================================================================
+// MIDI sequences and what they leave: register writes in order, the note
+// lists, the gate and trigger flags (bit 0 is voice 1) and the activity flag.
+
+struct NoteCase
+{
+    const char* name;
+    std::vector<Step> setup;                    // applied before the writes are recorded
+    std::vector<Step> steps;
+    Writes writes;
+    std::vector<int> held;                      // heldNotes' note numbers, oldest first
+    std::vector<std::pair<int, int>> voices;    // voiceNotes: { voice, note }, oldest first
+    int gates;                                  // gateState
+    int triggered;                              // voiceTriggered
+    bool activity;                              // midiActivity
+    std::pair<int, int> current { -1, -1 };     // currentNote { number, velocity }, when checked
+};
+
+class NoteSequences : public NoteFixture, public ::testing::WithParamInterface<NoteCase> {};
+
+TEST_P (NoteSequences, LeaveTheseWritesListsAndFlags)
+{
+    const auto& c = GetParam();
+    run (c.setup);
+
+    EXPECT_EQ (run (c.steps), c.writes);
+
+    std::vector<int> held;
+    for (const auto& m : processor->heldNotes)
+        held.push_back (m.getNoteNumber());
+    EXPECT_EQ (held, c.held);
+
+    std::vector<std::pair<int, int>> voices;
+    for (const auto& e : processor->voiceNotes)
+        voices.push_back ({ e.voice, e.note.getNoteNumber() });
+    EXPECT_EQ (voices, c.voices);
+
+    int gates = 0, triggered = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        gates |= processor->gateState[i] ? 1 << i : 0;
+        triggered |= processor->voiceTriggered[i].load() ? 1 << i : 0;
+    }
+    EXPECT_EQ (gates, c.gates);
+    EXPECT_EQ (triggered, c.triggered);
+    EXPECT_EQ (processor->midiActivity.load(), c.activity);
+
+    if (c.current.first >= 0)
+    {
+        EXPECT_EQ (processor->currentNote.getNoteNumber(), c.current.first);
+        EXPECT_EQ (processor->currentNote.getVelocity(), c.current.second);
+    }
+}
+
+const std::vector<Step> legato { set ("LegatoMode", 1) }, lastStep { set ("LegatoMode", 2) };
+const std::vector<Step> highNote { set ("NotePriorityMode", 1) }, lowNote { set ("NotePriorityMode", 2) };
+const std::vector<Step> poly { set ("ModeButton", 1) };
+
+INSTANTIATE_TEST_SUITE_P (Mono, NoteSequences, ::testing::Values (
+    NoteCase { "pressOpensEveryVoice",    {},       { on (60) },                     playAll (60),                         { 60 }, {}, 7, 7, true },
+    NoteCase { "pressReleaseRetrigger",   {},       { on (60), off (60) },           playAll (60) + closeAll(),            {}, {}, 0, 0, false, { 60, 100 } },
+    NoteCase { "pressReleaseLegato",      legato,   { on (60), off (60) },           playAll (60) + closeAll(),            {}, {}, 0, 0, false, { 60, 100 } },
+    NoteCase { "pressReleaseLastStep",    lastStep, { on (60), off (60) },           playAll (60) + closeAll(),            {}, {}, 0, 0, false, { 60, 100 } },
+    NoteCase { "lastNoteRetrigger",       {},       { on (60), on (64), off (64) },
+               playAll (60) + closeAll() + playAll (64) + closeAll() + playAll (60),                                  { 60 }, {}, 7, 7, true, { 60, 100 } },
+    NoteCase { "lastNoteLegato",          legato,   { on (60), on (64), off (64) },
+               playAll (60) + tuneAll (64) + playAll (60),                                                           { 60 }, {}, 7, 7, true, { 60, 100 } },
+    NoteCase { "lastNoteLastStep",        lastStep, { on (60), on (64), off (64) },
+               playAll (60) + tuneAll (64) + tuneAll (60),                                                           { 60 }, {}, 7, 7, true, { 60, 100 } },
+    NoteCase { "highNoteRecordsLower",    highNote, { on (60), on (55) },            playAll (60),                         { 60, 55 }, {}, 7, 7, true, { 60, 100 } },
+    NoteCase { "highNoteWalk",            highNote, { on (60), on (55), on (72), off (55), off (72), off (60) },
+               playAll (60) + closeAll() + playAll (72) + closeAll() + playAll (72) + closeAll() + playAll (60) + closeAll(),
+                                                                                                                     {}, {}, 0, 0, false, { 60, 100 } },
+    NoteCase { "lowNoteWalk",             lowNote,  { on (60), on (72), on (55), off (72) },
+               playAll (60) + closeAll() + playAll (55) + closeAll() + playAll (55),                                 { 60, 55 }, {}, 7, 7, true, { 55, 100 } },
+    NoteCase { "lowNoteEqualTopNotes",    lowNote,  { on (127, 90), on (127, 50) },
+               openAll() + closeAll() + openAll(),                                                                   { 127, 127 }, {}, 7, 7, true, { 127, 90 } },
+    NoteCase { "highNoteEqualBottomNotes", highNote, { on (0, 90), on (0, 50) },
+               playAll (0) + closeAll() + playAll (0),                                                               { 0, 0 }, {}, 7, 7, true, { 0, 90 } },
+    NoteCase { "keyHeldTwice",            {},       { on (60, 10), on (60, 20) },
+               playAll (60) + closeAll() + playAll (60),                                                             { 60, 60 }, {}, 7, 7, true, { 60, 20 } },
+    NoteCase { "keyHeldTwiceFirstRelease", {},      { on (60, 10), on (60, 20), off (60) },
+               playAll (60) + closeAll() + playAll (60) + closeAll() + playAll (60),                                 { 60 }, {}, 7, 7, true, { 60, 20 } },
+    NoteCase { "keyHeldTwiceBothReleased", {},      { on (60, 10), on (60, 20), off (60), off (60) },
+               playAll (60) + closeAll() + playAll (60) + closeAll() + playAll (60) + closeAll(),                     {}, {}, 0, 0, false },
+    NoteCase { "voiceSwitchedOffMidNote", {},       { on (60), set ("VoiCe2", 0), off (60), on (62), off (62) },
+               playAll (60) + closeAll() + play (1, 62) + play (3, 62) + gate (1, false) + gate (3, false),          {}, {}, 0, 0, false },
+    NoteCase { "releaseOfUnheldKey",      {},       { on (60), off (61) },           playAll (60),                         { 60 }, {}, 7, 7, true },
+    NoteCase { "velocityZeroReleases",    {},       { on (60), on (60, 0) },         playAll (60) + closeAll(),            {}, {}, 0, 0, false },
+    NoteCase { "noteOffMessageReleases",  {},       { on (60), raw (juce::MidiMessage (0x80, 60, 64)) },
+               playAll (60) + closeAll(),                                                                            {}, {}, 0, 0, false },
+    NoteCase { "allNotesOffReleasesNothing", {},    { on (60), cc (123, 0) },        playAll (60),                         { 60 }, {}, 7, 7, true },
+    NoteCase { "otherMessagesIgnored",    {},
+               { on (60), raw (juce::MidiMessage::aftertouchChange (1, 60, 50)), raw (juce::MidiMessage::programChange (1, 5)),
+                 raw (juce::MidiMessage::channelPressureChange (1, 40)), raw (juce::MidiMessage::midiClock()),
+                 raw (juce::MidiMessage::createSysExMessage (sysExData, (int) sizeof (sysExData))) },
+               playAll (60),                                                                                         { 60 }, {}, 7, 7, true },
+    NoteCase { "otherMessagesAlone",      {},
+               { raw (juce::MidiMessage::aftertouchChange (1, 60, 50)), raw (juce::MidiMessage::programChange (1, 5)),
+                 raw (juce::MidiMessage::channelPressureChange (1, 40)), raw (juce::MidiMessage::midiClock()),
+                 raw (juce::MidiMessage::createSysExMessage (sysExData, (int) sizeof (sysExData))) },
+               {},                                                                                                   {}, {}, 0, 0, false },
+    NoteCase { "channelFilter",           { set ("MidiChannel", 5) }, { on (60, 100, 6), on (62, 100, 5), off (62, 6) },
+               playAll (62),                                                                                         { 62 }, {}, 7, 7, true },
+    NoteCase { "everyChannel",            {},       { on (60, 100, 16), off (60, 3) }, playAll (60) + closeAll(),        {}, {}, 0, 0, false },
+    NoteCase { "tuningHeardFromNextNote", {},       { on (60), set ("OcTave1", 1), set ("TuNe", 30), set ("TuNe", 0), on (62) },
+               playAll (60) + closeAll() + play (1, 74) + play (2, 62) + play (3, 62),                               { 60, 62 }, {}, 7, 7, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P (Poly, NoteSequences, ::testing::Values (
+    NoteCase { "threeNotesTakeThreeVoices", poly,  { on (60), on (64), on (67) },
+               play (1, 60) + play (2, 64) + play (3, 67),                                  {}, { { 1, 60 }, { 2, 64 }, { 3, 67 } }, 0, 7, true },
+    NoteCase { "fourthNoteTakesOldestVoice", poly, { on (60), on (64), on (67), on (72) },
+               play (1, 60) + play (2, 64) + play (3, 67) + gate (1, false) + play (1, 72), {}, { { 2, 64 }, { 3, 67 }, { 1, 72 } }, 0, 7, true },
+    NoteCase { "freedVoiceIsReused",       poly,   { on (60), on (64), on (67), on (72), off (64), on (74) },
+               play (1, 60) + play (2, 64) + play (3, 67) + gate (1, false) + play (1, 72) + gate (2, false) + play (2, 74),
+                                                                                            {}, { { 3, 67 }, { 1, 72 }, { 2, 74 } }, 0, 7, true },
+    NoteCase { "sameKeyOnTwoVoices",       poly,   { on (60), on (60), off (60) },
+               play (1, 60) + play (2, 60) + gate (1, false),                               {}, { { 2, 60 } }, 0, 2, false },
+    NoteCase { "releaseOfSilentKey",       poly,   { on (60), off (61) },  play (1, 60),    {}, { { 1, 60 } }, 0, 1, true },
+    NoteCase { "releaseClearsActivity",    poly,   { on (60), on (64), off (60) },
+               play (1, 60) + play (2, 64) + gate (1, false),                               {}, { { 2, 64 } }, 0, 2, false },
+    NoteCase { "voiceSwitchesIgnored",     { set ("ModeButton", 1), set ("VoiCe1", 0), set ("VoiCe2", 0) }, { on (60), on (62) },
+               play (1, 60) + play (2, 62),                                                 {}, { { 1, 60 }, { 2, 62 } }, 0, 3, true },
+    NoteCase { "allNotesOffReleasesNothing", poly, { on (60), cc (123, 0) }, play (1, 60),  {}, { { 1, 60 } }, 0, 1, true },
+    NoteCase { "modeSwitchEmptiesLists",   {},     { on (60), on (64), set ("ModeButton", 1), off (64), on (67) },
+               playAll (60) + closeAll() + playAll (64) + closeAll() + play (1, 67),        {}, { { 1, 67 } }, 7, 7, true }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+TEST_F (NoteFixture, KeyboardShowsEveryChannelBeforeTheFilter)
+{
+    setParameter ("MidiChannel", 5);
+
+    EXPECT_TRUE (run ({ on (60, 100, 6) }).empty());
+    EXPECT_TRUE (processor->keyboardState.isNoteOn (6, 60));
+    EXPECT_TRUE (processor->heldNotes.isEmpty());
+}
+
+TEST_F (NoteFixture, AllNotesOffClearsOnlyTheKeyboard)
+{
+    run ({ on (60), cc (123, 0) });
+
+    EXPECT_FALSE (processor->keyboardState.isNoteOn (1, 60));
+    EXPECT_EQ (processor->heldNotes.size(), 1);
+    EXPECT_EQ (device().getShadow()[0].controlBits & 1, 1);
+}
+
+TEST_F (NoteFixture, ForgottenKeysDropTheOldestHeldNote)
+{
+    // Note-ons without note-offs fill the held list up to its room; beyond
+    // it the oldest entry gives way, so the list never grows on the audio thread.
+    setParameter ("LegatoMode", 2);
+    std::vector<Step> steps;
+
+    for (int i = 0; i < TavikAudioProcessor::maxHeldNotes + 5; ++i)
+        steps.push_back (on (i % 128));
+
+    run (steps);
+
+    ASSERT_EQ (processor->heldNotes.size(), TavikAudioProcessor::maxHeldNotes);
+    EXPECT_EQ (processor->heldNotes.getFirst().getNoteNumber(), 5);
+    EXPECT_EQ (processor->heldNotes.getLast().getNoteNumber(), 4);
+}
+
+//==============================================================================
+// Frequencies
+
+TEST_F (NoteFixture, Note69IsFrequencyWord7493)
+{
+    EXPECT_EQ (run ({ on (69) }), (Writes { { 0, 0x45 }, { 1, 0x1D }, { 4, 0x41 },
+                                            { 7, 0x45 }, { 8, 0x1D }, { 11, 0x41 },
+                                            { 14, 0x45 }, { 15, 0x1D }, { 18, 0x41 } }));
+}
+
+TEST_F (NoteFixture, Note106IsTheHighestWritten)
+{
+    EXPECT_EQ (run ({ on (106) }).size(), 9u);
+
+    // From 107 on the chip cannot take the frequency: the gates still open.
+    EXPECT_EQ (run ({ off (106), on (107) }), closeAll() + openAll());
+}
+
+struct FrequencyCase
+{
+    const char* name;
+    std::vector<Step> setup;
+    int note;
+    double hz;   // voice 1's frequency
+};
+
+class NoteFrequencies : public NoteFixture, public ::testing::WithParamInterface<FrequencyCase> {};
+
+TEST_P (NoteFrequencies, Voice1PlaysThisFrequency)
+{
+    const auto& c = GetParam();
+    run (c.setup);
+
+    const auto writes = run ({ on (c.note) });
+
+    EXPECT_NEAR (processor->playFrequency[0], c.hz, 1e-7);
+    EXPECT_EQ (Writes (writes.begin(), writes.begin() + 2), frequency (1, c.hz));
+}
+
+INSTANTIATE_TEST_SUITE_P (Notes, NoteFrequencies, ::testing::Values (
+    FrequencyCase { "a440",              {},                                              69, 440.0 },
+    FrequencyCase { "middleC",           {},                                              60, 261.6255653 },
+    FrequencyCase { "octaveUp",          { set ("OcTave1", 1) },                          69, 880.0 },
+    FrequencyCase { "octaveDown4",       { set ("OcTave1", -4) },                         69, 27.5 },
+    FrequencyCase { "semitones",         { set ("SeMi1", 12) },                           69, 880.0 },
+    FrequencyCase { "centUp",            { set ("CenT1", 100) },                          69, 466.1637615180899 },
+    FrequencyCase { "tuneCancelsCent",   { set ("TuNe", 100), set ("CenT1", -100) },      69, 440.0 },
+    FrequencyCase { "bentUp",            { set ("PitchBender", 8191) },                   69, 880.0 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+// Pitch bend
+
+TEST (BendCurve, OctaveEitherWayAndRisingBetween)
+{
+    EXPECT_EQ (TavikAudioProcessor::bendFrequency (440.0, 0.0f), 440.0);
+    EXPECT_DOUBLE_EQ (TavikAudioProcessor::bendFrequency (440.0, 8191.0f), 880.0);
+    EXPECT_DOUBLE_EQ (TavikAudioProcessor::bendFrequency (440.0, -8191.0f), 220.0);
+
+    const auto lowest = TavikAudioProcessor::bendFrequency (440.0, -8192.0f);
+    EXPECT_TRUE (lowest > 0.0 && lowest < 220.0);
+
+    auto previous = lowest;
+    for (int p = -8191; p <= 8191; ++p)
+    {
+        const auto hz = TavikAudioProcessor::bendFrequency (440.0, (float) p);
+        ASSERT_GT (hz, previous) << p;
+        previous = hz;
+    }
+}
+
+struct BendCase
+{
+    const char* name;
+    std::vector<Step> setup;
+    std::vector<Step> steps;
+    Writes writes;
+};
+
+class PitchBender : public NoteFixture, public ::testing::WithParamInterface<BendCase> {};
+
+TEST_P (PitchBender, WritesEveryEnabledVoiceAtOnce)
+{
+    const auto& c = GetParam();
+    run (c.setup);
+    EXPECT_EQ (run (c.steps), c.writes);
+}
+
+INSTANTIATE_TEST_SUITE_P (Notes, PitchBender, ::testing::Values (
+    BendCase { "beforeTheFirstNote",  {},  { set ("PitchBender", 100) },
+               frequency (1, 0.0) + frequency (2, 0.0) + frequency (3, 0.0) },
+    BendCase { "heldNote",            {},  { on (69), set ("PitchBender", 8191), set ("PitchBender", -8191) },
+               playAll (69) + frequency (1, 880) + frequency (2, 880) + frequency (3, 880)
+                            + frequency (1, 220) + frequency (2, 220) + frequency (3, 220) },
+    BendCase { "disabledVoiceSkipped", { set ("VoiCe2", 0) }, { on (69), set ("PitchBender", 8191) },
+               play (1, 69) + play (3, 69) + frequency (1, 880) + frequency (3, 880) },
+    BendCase { "unassignedVoiceUnbent", { set ("BeNd2", 0) }, { on (69), set ("PitchBender", 8191) },
+               playAll (69) + frequency (1, 880) + frequency (2, 440) + frequency (3, 880) },
+    BendCase { "monoNoteWhileBent",    { set ("PitchBender", -8191) }, { on (69) },
+               frequency (1, 220) + gate (1, true) + frequency (2, 220) + gate (2, true) + frequency (3, 220) + gate (3, true) },
+    BendCase { "polyNoteWhileBent",    { set ("ModeButton", 1), set ("PitchBender", 8191), set ("BeNd2", 0) }, { on (69), on (69) },
+               frequency (1, 880) + gate (1, true) + frequency (2, 440) + gate (2, true) }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+// Velocity to volume
+
+struct VelocityCase
+{
+    int velocity;
+    int volume;
+};
+
+class VelocityToVolume : public NoteFixture, public ::testing::WithParamInterface<VelocityCase> {};
+
+struct HostRecorder : juce::AudioProcessorListener
+{
+    std::vector<std::pair<int, float>> changes;
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { changes.push_back ({ index, value }); }
+    void audioProcessorChanged (juce::AudioProcessor*, const juce::AudioProcessorListener::ChangeDetails&) override {}
+};
+
+TEST_P (VelocityToVolume, SetsTheVolumeBeforeTheNote)
+{
+    const auto& c = GetParam();
+    run ({ set ("VelVol", 1), set ("SidVol", 3) });
+
+    HostRecorder host;
+    processor->addListener (&host);
+    const auto writes = run ({ on (60, c.velocity) });
+    processor->removeListener (&host);
+
+    EXPECT_EQ (writes, volume (c.volume) + playAll (60));
+    EXPECT_EQ (parameterValue ("SidVol"), (float) c.volume);
+    EXPECT_EQ (processor->volume, c.volume);
+    ASSERT_EQ (host.changes.size(), 1u);
+    EXPECT_EQ (host.changes[0].first, 0);
+    EXPECT_FLOAT_EQ (host.changes[0].second, (float) c.volume / 15.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Notes, VelocityToVolume, ::testing::Values (
+    VelocityCase { 127, 15 }, VelocityCase { 64, 8 }, VelocityCase { 5, 1 }, VelocityCase { 4, 0 }),
+    [] (const auto& info) { return "velocity" + std::to_string (info.param.velocity); });
+
+TEST_F (NoteFixture, VelocityComesBackWithTheNotePlayedOnRelease)
+{
+    setParameter ("VelVol", 1);
+
+    // 127 leaves the volume at 15; 5 takes it to 1, and 60 played again on
+    // the release brings its 15 back.
+    EXPECT_EQ (run ({ on (60, 127), on (64, 5), off (64) }),
+               playAll (60) + closeAll() + volume (1) + playAll (64) + closeAll() + volume (15) + playAll (60));
+}
+
+TEST_F (NoteFixture, UnchangedVolumeIsNotWrittenAgain)
+{
+    setParameter ("VelVol", 1);
+
+    EXPECT_EQ (run ({ on (60, 64), off (60), on (62, 64) }),
+               volume (8) + playAll (60) + closeAll() + playAll (62));
+}
+
+TEST_F (NoteFixture, VolumeLeftAloneWithoutVelocitySwitch)
+{
+    EXPECT_EQ (run ({ on (60, 5) }), playAll (60));
+    EXPECT_EQ (parameterValue ("SidVol"), 15.0f);
+}
+} // namespace

@@ -1,0 +1,258 @@
+#include "EngineFixture.h"
+
+#include <atomic>
+#include <cerrno>
+#include <thread>
+
+//==============================================================================
+/*
+    Heap allocations made by the thread that counts. The sanitizers bring
+    their own allocator, so the counter exists only in plain builds.
+
+    The malloc family is replaced rather than operator new alone: the
+    framework's arrays and messages call malloc and realloc directly, and the
+    standard operator new lands in malloc too. Each replacement hands on to
+    the C library's own allocator.
+*/
+#if defined (__SANITIZE_ADDRESS__) || defined (__SANITIZE_THREAD__)
+ #define TAVIK_COUNTS_ALLOCATIONS 0
+#elif defined (__has_feature)
+ #if __has_feature (address_sanitizer) || __has_feature (thread_sanitizer) || __has_feature (memory_sanitizer)
+  #define TAVIK_COUNTS_ALLOCATIONS 0
+ #endif
+#endif
+
+#ifndef TAVIK_COUNTS_ALLOCATIONS
+ #define TAVIK_COUNTS_ALLOCATIONS 1
+#endif
+
+namespace
+{
+    thread_local bool countingAllocations = false;
+    thread_local long allocationsCounted = 0;
+
+    inline void noteAllocation() noexcept
+    {
+        if (countingAllocations)
+            ++allocationsCounted;
+    }
+}
+
+#if TAVIK_COUNTS_ALLOCATIONS
+extern "C"
+{
+    void* __libc_malloc (size_t);
+    void* __libc_calloc (size_t, size_t);
+    void* __libc_realloc (void*, size_t);
+    void* __libc_memalign (size_t, size_t);
+
+    void* malloc (size_t size)                  { noteAllocation(); return __libc_malloc (size); }
+    void* calloc (size_t count, size_t size)    { noteAllocation(); return __libc_calloc (count, size); }
+    void* realloc (void* block, size_t size)    { noteAllocation(); return __libc_realloc (block, size); }
+    void* memalign (size_t alignment, size_t size)        { noteAllocation(); return __libc_memalign (alignment, size); }
+    void* aligned_alloc (size_t alignment, size_t size)   { noteAllocation(); return __libc_memalign (alignment, size); }
+
+    int posix_memalign (void** result, size_t alignment, size_t size)
+    {
+        noteAllocation();
+        *result = __libc_memalign (alignment, size);
+        return *result != nullptr ? 0 : ENOMEM;
+    }
+}
+#endif
+
+namespace
+{
+using RealtimeFixture = ProcessorFixture<>;
+
+juce::MidiBuffer blockOf (const std::vector<Step>& steps)
+{
+    juce::MidiBuffer midi;
+    int position = 0;
+
+    for (const auto& step : steps)
+        midi.addEvent (step.midi, position++);
+
+    return midi;
+}
+
+// The mono, poly, controller and wheel traffic the counting test plays,
+// block by block, with the settings made between the blocks.
+struct Phase
+{
+    std::vector<Step> settings;
+    std::vector<std::vector<Step>> blocks;
+};
+
+std::vector<Phase> realtimeTraffic()
+{
+    std::vector<Step> everyController, wheelSweep;
+
+    for (int controller : { 7, 74, 71, 73, 75, 76, 72, 77, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+                            78, 79, 70, 85, 86, 87, 88, 89, 90, 1, 64, 123 })
+        for (int value : { 0, 64, 127, 64 })
+            everyController.push_back (cc (controller, value));
+
+    for (int position : { 8192, 16383, 0, 4000, 12000, 8192 })
+        wheelSweep.push_back (wheel (position));
+
+    const std::vector<std::vector<Step>> monoPlaying
+    {
+        { on (60, 127), on (64, 64), on (67, 5), off (64), off (60), on (72, 90), on (72, 30) },
+        { off (72), off (67), off (72), on (55, 100), on (55, 0), on (107, 77), off (107) },
+    };
+
+    return
+    {
+        { { set ("VelVol", 1) },                                 monoPlaying },
+        { { set ("LegatoMode", 1), set ("NotePriorityMode", 1) }, monoPlaying },
+        { { set ("LegatoMode", 2), set ("NotePriorityMode", 2) }, monoPlaying },
+        { { set ("ModeButton", 1) },
+          { { on (60, 127), on (62, 64), on (64, 4), on (65, 100), on (60, 50) },
+            { off (62), off (60), on (67), off (65), off (60), off (64), off (67) } } },
+        { {}, { everyController, wheelSweep } },
+        { { set ("LinkButton", 1), set ("ModeButton", 0) },
+          { everyController, { on (69), wheel (16383), cc (74, 10), off (69) } } },
+    };
+}
+
+TEST_F (RealtimeFixture, AudioThreadDoesNotAllocate)
+{
+   #if ! TAVIK_COUNTS_ALLOCATIONS
+    GTEST_SKIP() << "the sanitizers own the allocator";
+   #endif
+
+    long allocations = 0;
+    int blocksPlayed = 0;
+
+    for (const auto& phase : realtimeTraffic())
+    {
+        run (phase.settings);
+
+        std::vector<juce::MidiBuffer> buffers;
+        for (const auto& block : phase.blocks)
+            buffers.push_back (blockOf (block));
+
+        juce::AudioBuffer<float> audio (2, blockSize);
+
+        std::thread audioThread ([&]
+        {
+            for (auto& midi : buffers)
+            {
+                allocationsCounted = 0;
+                countingAllocations = true;
+                processor->processBlock (audio, midi);
+                countingAllocations = false;
+
+                allocations += allocationsCounted;
+                ++blocksPlayed;
+            }
+        });
+
+        audioThread.join();
+    }
+
+    EXPECT_EQ (blocksPlayed, 12);
+    EXPECT_EQ (allocations, 0);
+}
+
+//==============================================================================
+/*
+    Stress for ThreadSanitizer: an audio thread plays a MIDI flood (notes in
+    both modes, controllers, the wheel) while the message thread flips the
+    mode and init switches, moves parameters and loads states. A bounded
+    number of rounds keeps it short even under the sanitizer.
+*/
+TEST (RealtimeStress, AudioAndMessageThreadsShareTheEngine)
+{
+    HardSIDStandin_Restore();   // a ready device, with its write thread draining the queue
+    TavikAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 512);
+
+    std::vector<juce::MidiBuffer> flood;
+
+    for (int b = 0; b < 8; ++b)
+    {
+        juce::MidiBuffer midi;
+        int position = 0;
+        auto add = [&] (const Step& s) { midi.addEvent (s.midi, position++); };
+
+        for (int i = 0; i < 6; ++i)
+        {
+            const auto note = 48 + (b * 7 + i * 5) % 36;
+            add (on (note, 1 + (b * 13 + i * 29) % 127, 1 + i % 2));
+            add (cc (i % 2 == 0 ? 7 : 20 + b, (b * 17 + i) % 128));
+            add (wheel ((b * 2000 + i * 700) % 16384));
+            add (cc (74, (b * 31 + i) % 128, 2));
+
+            if (i % 2 == 1)
+                add (off (note - 5));
+        }
+
+        for (int i = 0; i < 6; ++i)
+            add (off (48 + (b * 7 + i * 5) % 36, 1 + i % 2));
+
+        flood.push_back (std::move (midi));
+    }
+
+    std::atomic<bool> done { false };
+    std::atomic<int> blocksPlayed { 0 };
+
+    std::thread audioThread ([&]
+    {
+        juce::AudioBuffer<float> audio (2, 512);
+
+        for (int i = 0; ! done.load() && i < 4000; ++i)
+        {
+            processor.processBlock (audio, flood[(size_t) i % flood.size()]);
+            ++blocksPlayed;
+        }
+    });
+
+    auto set = [&] (const char* id, float value)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    };
+
+    juce::MemoryBlock savedState;
+
+    for (int round = 0; round < 120; ++round)
+    {
+        set ("ModeButton", (float) (round % 2));
+        set ("SidVol", (float) (round % 16));
+        set ("PitchBender", (float) ((round * 977) % 16383 - 8191));
+        set ("LegatoMode", (float) (round % 3));
+        set ("NotePriorityMode", (float) ((round / 3) % 3));
+        set ("VelVol", (float) ((round / 2) % 2));
+        set ("LinkButton", (float) ((round / 5) % 2));
+        set ("OcTave1", (float) (round % 9 - 4));
+        set ("VoiCe2", (float) ((round / 4) % 2));
+
+        if (round % 3 == 0)
+            set ("InitButton", 1.0f);
+
+        if (round % 8 == 0)
+            processor.getStateInformation (savedState);
+
+        if (round % 8 == 4)
+            processor.setStateInformation (savedState.getData(), (int) savedState.getSize());
+
+        // The editor's timer reads these without the lock.
+        juce::ignoreUnused (processor.midiActivity.load(), processor.voiceTriggered[1].load(),
+                            processor.polyMode.load(), processor.linkEnabled.load());
+
+        if (round % 10 == 0)
+            processor.apvts.copyState();   // flushes the parameters into the tree, as the state's timer does
+    }
+
+    done = true;
+    audioThread.join();
+
+    EXPECT_GT (blocksPlayed.load(), 0);
+
+    const juce::ScopedLock sl (processor.engineLock);
+    EXPECT_LE (processor.voiceNotes.size(), TavikAudioProcessor::numVoices);
+    EXPECT_LE (processor.heldNotes.size(), TavikAudioProcessor::maxHeldNotes);
+}
+} // namespace
