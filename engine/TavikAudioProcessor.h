@@ -153,27 +153,19 @@ public:
     int notePriority = 0;   // 0 last note, 1 high note, 2 low note
     int midiChannel = 0;    // 0 every channel
 
-    /* The note lists reserve their room once and keep it. A framework array
-       gives storage back on removal unless that storage is within its
-       minimum size; setting the minimum above the reserved room keeps every
-       removal on the audio thread free of allocation. A mono note-on on a
-       full heldNotes drops the oldest entry (keys lost without a note-off). */
+    /* The note lists keep the room the constructor reserves. A framework
+       array gives storage back on removal unless that storage is within its
+       minimum size; a minimum above the reserved room keeps every removal on
+       the audio thread free of allocation. A mono note-on on a full heldNotes
+       drops the oldest entry (keys lost without a note-off). */
     static constexpr int maxHeldNotes = 128;
 
     template <typename Element, int room>
     using NoteList = juce::Array<Element, juce::DummyCriticalSection, 2 * room + 8>;
 
-    template <typename Element, int room>
-    static NoteList<Element, room> reservedNoteList()
-    {
-        NoteList<Element, room> list;
-        list.ensureStorageAllocated (room);
-        return list;
-    }
-
-    NoteList<juce::MidiMessage, maxHeldNotes> heldNotes = reservedNoteList<juce::MidiMessage, maxHeldNotes>();
+    NoteList<juce::MidiMessage, maxHeldNotes> heldNotes;
     juce::MidiMessage currentNote;
-    NoteList<VoiceNoteEntry, numVoices> voiceNotes = reservedNoteList<VoiceNoteEntry, numVoices>();
+    NoteList<VoiceNoteEntry, numVoices> voiceNotes;
 
     int currentProgram = 0;
 

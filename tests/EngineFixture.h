@@ -1,7 +1,6 @@
 #pragma once
 
-#include "ChipFixture.h"
-#include "TavikAudioProcessor.h"
+#include "ProcessorFixture.h"
 
 #include <cmath>
 #include <memory>
@@ -44,44 +43,11 @@ inline Step set (const char* parameterID, float value)
 }
 
 //==============================================================================
-/*
-    A processor on a stand-in driver with no device: construction does not
-    pause for the chip reset, and no write thread runs, so every register
-    write stays queued where pendingWrites() reads it.
-*/
-template <typename ProcessorType = TavikAudioProcessor>
-class ProcessorFixture : public ::testing::Test
+// Plays MIDI through processBlock on the fixture's processor.
+class EngineTest : public ProcessorTest
 {
 protected:
     static constexpr int blockSize = 512;
-
-    void SetUp() override
-    {
-        HardSIDStandin_Restore();
-        HardSIDStandin_SetDeviceCount (0);
-        processor = std::make_unique<ProcessorType>();
-        processor->prepareToPlay (44100.0, blockSize);
-    }
-
-    void TearDown() override
-    {
-        processor.reset();
-        HardSIDStandin_Restore();
-    }
-
-    HardSIDDevice& device() { return *processor->getHardSIDDevice(); }
-
-    void setParameter (const char* parameterID, float value)
-    {
-        auto* parameter = processor->apvts.getParameter (parameterID);
-        ASSERT_NE (parameter, nullptr) << parameterID;
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    }
-
-    float parameterValue (const char* parameterID)
-    {
-        return processor->apvts.getRawParameterValue (parameterID)->load();
-    }
 
     // Plays one block holding these messages, in this order.
     void playBlock (const std::vector<juce::MidiMessage>& messages)
@@ -100,7 +66,7 @@ protected:
     // register writes they queued.
     std::vector<RegWrite> run (const std::vector<Step>& steps)
     {
-        const auto before = pendingWrites (device()).size();
+        markWrites();
         std::vector<juce::MidiMessage> block;
 
         for (const auto& step : steps)
@@ -120,10 +86,8 @@ protected:
         if (! block.empty())
             playBlock (block);
 
-        return writesAfter (device(), before);
+        return newWrites();
     }
-
-    std::unique_ptr<ProcessorType> processor;
 };
 
 //==============================================================================

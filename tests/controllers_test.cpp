@@ -2,6 +2,13 @@
 
 namespace
 {
+// Test cases print as their names.
+template <typename Case>
+auto operator<< (std::ostream& os, const Case& c) -> decltype ((void) c.name, os)
+{
+    return os << c.name;
+}
+
 // Records what reaches parameterChanged, and what the listeners of the
 // processor's parameters (the host's side) are told.
 struct RecordingProcessor : TavikAudioProcessor, juce::AudioProcessorListener
@@ -32,16 +39,26 @@ struct RecordingProcessor : TavikAudioProcessor, juce::AudioProcessorListener
     std::vector<std::pair<int, float>> announced;
 };
 
-class ControllerFixture : public ProcessorFixture<RecordingProcessor>
+class ControllerFixture : public EngineTest
 {
 protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        processor = std::make_unique<RecordingProcessor>();
+        recorder = static_cast<RecordingProcessor*> (processor.get());
+        markWrites();
+    }
+
     // Plays the steps after the setup, with a clean record.
     Writes runFresh (const std::vector<Step>& setup, const std::vector<Step>& steps)
     {
         run (setup);
-        processor->forget();
+        recorder->forget();
         return run (steps);
     }
+
+    RecordingProcessor* recorder = nullptr;
 };
 
 //==============================================================================
@@ -58,6 +75,8 @@ struct MapRow
     bool onlyWhileUnlinked;
 };
 
+std::ostream& operator<< (std::ostream& os, const MapRow& r) { return os << "controller " << r.controller; }
+
 class ControllerMap : public ControllerFixture, public ::testing::WithParamInterface<MapRow> {};
 
 TEST_P (ControllerMap, PassesAndAnnouncesEachEnd)
@@ -70,15 +89,15 @@ TEST_P (ControllerMap, PassesAndAnnouncesEachEnd)
 
     for (auto [value, passed, announced] : { std::tuple { 127, row.atTop, 1.0f }, std::tuple { 0, row.atZero, 0.0f } })
     {
-        processor->forget();
+        recorder->forget();
         run ({ cc (row.controller, value) });
 
-        ASSERT_FALSE (processor->handled.empty());
-        EXPECT_EQ (processor->handled[0].first, row.parameterID);
-        EXPECT_EQ (processor->handled[0].second, passed) << "value " << value;
-        ASSERT_EQ (processor->announced.size(), 1u);
-        EXPECT_EQ (processor->announced[0].first, row.index);
-        EXPECT_EQ (processor->announced[0].second, announced);
+        ASSERT_FALSE (recorder->handled.empty());
+        EXPECT_EQ (recorder->handled[0].first, row.parameterID);
+        EXPECT_EQ (recorder->handled[0].second, passed) << "value " << value;
+        ASSERT_EQ (recorder->announced.size(), 1u);
+        EXPECT_EQ (recorder->announced[0].first, row.index);
+        EXPECT_EQ (recorder->announced[0].second, announced);
     }
 }
 
@@ -87,8 +106,8 @@ TEST_P (ControllerMap, VoiceTwoAndThreeRowsWaitForLinkOff)
     const auto& row = GetParam();
     const auto writes = runFresh ({ set ("LinkButton", 1) }, { cc (row.controller, 100) });
 
-    EXPECT_EQ (processor->handled.empty(), row.onlyWhileUnlinked);
-    EXPECT_EQ (processor->announced.empty(), row.onlyWhileUnlinked);
+    EXPECT_EQ (recorder->handled.empty(), row.onlyWhileUnlinked);
+    EXPECT_EQ (recorder->announced.empty(), row.onlyWhileUnlinked);
 
     if (row.onlyWhileUnlinked)
         EXPECT_TRUE (writes.empty());
@@ -147,10 +166,10 @@ TEST_P (ControllerValues, PassTheseValues)
                                   { cc (c.controller, c.value) });
 
     // The decimals are rounded: within a few steps of the float.
-    ASSERT_EQ (processor->handled.size(), 1u);
-    EXPECT_NEAR (processor->handled[0].second, c.passed, 1e-5f);
-    ASSERT_EQ (processor->announced.size(), 1u);
-    EXPECT_FLOAT_EQ (processor->announced[0].second, c.announced);
+    ASSERT_EQ (recorder->handled.size(), 1u);
+    EXPECT_NEAR (recorder->handled[0].second, c.passed, 1e-5f);
+    ASSERT_EQ (recorder->announced.size(), 1u);
+    EXPECT_FLOAT_EQ (recorder->announced[0].second, c.announced);
     EXPECT_EQ (writes, c.writes);
 }
 
@@ -200,20 +219,20 @@ TEST_F (ControllerFixture, UnmappedControllersChangeNothing)
     for (auto number : { 1, 64, 123, 0, 19, 30, 69, 80, 84, 91, 127 })
     {
         EXPECT_TRUE (runFresh ({}, { cc (number, 100) }).empty()) << number;
-        EXPECT_TRUE (processor->handled.empty()) << number;
-        EXPECT_TRUE (processor->announced.empty()) << number;
+        EXPECT_TRUE (recorder->handled.empty()) << number;
+        EXPECT_TRUE (recorder->announced.empty()) << number;
     }
 }
 
 TEST_F (ControllerFixture, OtherChannelsAreFilteredOut)
 {
     runFresh ({ set ("MidiChannel", 5) }, { cc (7, 10, 6), wheel (100, 6), cc (7, 10, 4) });
-    EXPECT_TRUE (processor->handled.empty());
-    EXPECT_TRUE (processor->announced.empty());
+    EXPECT_TRUE (recorder->handled.empty());
+    EXPECT_TRUE (recorder->announced.empty());
 
     run ({ cc (7, 10, 5), wheel (100, 5) });
-    EXPECT_FALSE (processor->handled.empty());
-    EXPECT_EQ (processor->announced.size(), 2u);
+    EXPECT_FALSE (recorder->handled.empty());
+    EXPECT_EQ (recorder->announced.size(), 2u);
 }
 
 TEST_F (ControllerFixture, ModeDoesNotMatter)
@@ -230,14 +249,14 @@ TEST_F (ControllerFixture, ModeDoesNotMatter)
 TEST_F (ControllerFixture, FirstVolumeMessageIsRevertedThenTheSecondSticks)
 {
     EXPECT_EQ (runFresh ({}, { cc (7, 64) }), volume (7) + volume (15));
-    ASSERT_EQ (processor->handled.size(), 2u);
-    EXPECT_EQ (processor->handled[0].first, "SidVol");
-    EXPECT_FLOAT_EQ (processor->handled[0].second, 7.559055f);
-    EXPECT_EQ (processor->handled[1], (std::pair<std::string, float> { "SidVol", 15.0f }));
+    ASSERT_EQ (recorder->handled.size(), 2u);
+    EXPECT_EQ (recorder->handled[0].first, "SidVol");
+    EXPECT_FLOAT_EQ (recorder->handled[0].second, 7.559055f);
+    EXPECT_EQ (recorder->handled[1], (std::pair<std::string, float> { "SidVol", 15.0f }));
     EXPECT_EQ (processor->volume, 15);
 
     EXPECT_EQ (runFresh ({}, { cc (7, 64) }), volume (7));
-    EXPECT_EQ (processor->handled.size(), 1u);
+    EXPECT_EQ (recorder->handled.size(), 1u);
     EXPECT_EQ (processor->volume, 7);
 
     // The parameter, and so the saved state, keep their own value.
@@ -261,6 +280,8 @@ struct WheelCase
     float passed, announced;
 };
 
+std::ostream& operator<< (std::ostream& os, const WheelCase& c) { return os << "wheel at " << c.position; }
+
 class PitchWheel : public ControllerFixture, public ::testing::WithParamInterface<WheelCase> {};
 
 TEST_P (PitchWheel, PassesAndAnnounces)
@@ -268,10 +289,10 @@ TEST_P (PitchWheel, PassesAndAnnounces)
     const auto& c = GetParam();
     runFresh ({}, { wheel (c.position) });
 
-    ASSERT_FALSE (processor->handled.empty());
-    EXPECT_EQ (processor->handled[0], (std::pair<std::string, float> { "PitchBender", c.passed }));
-    ASSERT_EQ (processor->announced.size(), 1u);
-    EXPECT_EQ (processor->announced[0], (std::pair<int, float> { 63, c.announced }));
+    ASSERT_FALSE (recorder->handled.empty());
+    EXPECT_EQ (recorder->handled[0], (std::pair<std::string, float> { "PitchBender", c.passed }));
+    ASSERT_EQ (recorder->announced.size(), 1u);
+    EXPECT_EQ (recorder->announced[0], (std::pair<int, float> { 63, c.announced }));
 }
 
 INSTANTIATE_TEST_SUITE_P (Controllers, PitchWheel, ::testing::Values (

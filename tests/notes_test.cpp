@@ -1,14 +1,24 @@
 #include "EngineFixture.h"
 
+#include <algorithm>
+#include <tuple>
+
 namespace
 {
-using NoteFixture = ProcessorFixture<>;
+using NoteFixture = EngineTest;
 
 Writes play (int voice, int note) { return tune (voice, note) + gate (voice, true); }
 Writes playAll (int note)         { return play (1, note) + play (2, note) + play (3, note); }
 Writes tuneAll (int note)         { return tune (1, note) + tune (2, note) + tune (3, note); }
 Writes openAll()                  { return gate (1, true) + gate (2, true) + gate (3, true); }
 Writes closeAll()                 { return gate (1, false) + gate (2, false) + gate (3, false); }
+
+// Test cases print as their names.
+template <typename Case>
+auto operator<< (std::ostream& os, const Case& c) -> decltype ((void) c.name, os)
+{
+    return os << c.name;
+}
 
 Step raw (juce::MidiMessage m) { return { std::move (m) }; }
 
@@ -292,6 +302,8 @@ struct VelocityCase
     int volume;
 };
 
+std::ostream& operator<< (std::ostream& os, const VelocityCase& c) { return os << "velocity " << c.velocity; }
+
 class VelocityToVolume : public NoteFixture, public ::testing::WithParamInterface<VelocityCase> {};
 
 struct HostRecorder : juce::AudioProcessorListener
@@ -340,6 +352,36 @@ TEST_F (NoteFixture, UnchangedVolumeIsNotWrittenAgain)
 
     EXPECT_EQ (run ({ on (60, 64), off (60), on (62, 64) }),
                volume (8) + playAll (60) + closeAll() + playAll (62));
+}
+
+// The velocity step runs with the engine lock free; a mode switch that gets
+// in there (here from a volume listener) drops the note with the lists.
+TEST_F (NoteFixture, ModeSwitchDuringTheVelocityStepDropsTheNote)
+{
+    struct SwitchOnVolume : juce::AudioProcessorValueTreeState::Listener
+    {
+        explicit SwitchOnVolume (juce::RangedAudioParameter& m) : mode (m) {}
+        void parameterChanged (const juce::String&, float) override { mode.setValueNotifyingHost (1.0f); }
+        juce::RangedAudioParameter& mode;
+    } switcher { parameter ("ModeButton") };
+
+    setParameter ("VelVol", 1);
+    processor->apvts.addParameterListener ("SidVol", &switcher);
+    const auto writes = run ({ on (60, 64) });
+    processor->apvts.removeParameterListener ("SidVol", &switcher);
+
+    // The volume and the switch's gate closing, in the framework's listener
+    // order; no frequency and no gate opening.
+    auto sorted = [] (Writes w)
+    {
+        std::sort (w.begin(), w.end(), [] (auto& a, auto& b) { return std::tie (a.reg, a.value) < std::tie (b.reg, b.value); });
+        return w;
+    };
+
+    EXPECT_EQ (sorted (writes), sorted (volume (8) + closeAll()));
+    EXPECT_TRUE (processor->polyMode.load());
+    EXPECT_TRUE (processor->heldNotes.isEmpty());
+    EXPECT_TRUE (processor->voiceNotes.isEmpty());
 }
 
 TEST_F (NoteFixture, VolumeLeftAloneWithoutVelocitySwitch)

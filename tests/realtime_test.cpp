@@ -63,7 +63,7 @@ extern "C"
 
 namespace
 {
-using RealtimeFixture = ProcessorFixture<>;
+using RealtimeFixture = EngineTest;
 
 juce::MidiBuffer blockOf (const std::vector<Step>& steps)
 {
