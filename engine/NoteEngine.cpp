@@ -55,6 +55,14 @@ namespace
         return -1;
     }
 
+    // A voice's played frequency: its note frequency, bent when the voice
+    // follows the pitch bend.
+    double bentFrequency (const TavikAudioProcessor& p, int voiceIndex) noexcept
+    {
+        const auto base = p.baseFrequency[voiceIndex];
+        return p.bendAssign[voiceIndex] ? TavikAudioProcessor::bendFrequency (base, p.pitchBend) : base;
+    }
+
     // The first of voices 1, 2, 3 that no entry uses; the caller has made room.
     template <typename List>
     int firstFreeVoice (const List& voiceNotes) noexcept
@@ -303,7 +311,7 @@ void TavikAudioProcessor::noteOn (juce::MidiMessage note, bool retrigger, int vo
     const auto i = voice - 1;
     voiceTriggered[i].store (true, std::memory_order_relaxed);
     baseFrequency[i] = noteFrequency (n, i);
-    playFrequency[i] = bendAssign[i] ? bendFrequency (baseFrequency[i], pitchBend) : baseFrequency[i];
+    playFrequency[i] = bentFrequency (*this, i);
     hardSIDDevice->setFrequency ((juce::uint8) voice, (float) playFrequency[i]);
     hardSIDDevice->gateOn ((juce::uint8) voice);
 }
@@ -340,7 +348,7 @@ void TavikAudioProcessor::noteOff (juce::MidiMessage, int voice)
 void TavikAudioProcessor::applyPitchBend (bool noWrite)
 {
     for (int i = 0; i < numVoices; ++i)
-        playFrequency[i] = bendAssign[i] ? bendFrequency (baseFrequency[i], pitchBend) : baseFrequency[i];
+        playFrequency[i] = bentFrequency (*this, i);
 
     if (noWrite)
         return;

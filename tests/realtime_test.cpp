@@ -217,7 +217,7 @@ TEST (RealtimeStress, AudioAndMessageThreadsShareTheEngine)
 
     juce::MemoryBlock savedState;
 
-    for (int round = 0; round < 120; ++round)
+    for (int round = 0; round < 400; ++round)
     {
         set ("ModeButton", (float) (round % 2));
         set ("SidVol", (float) (round % 16));
