@@ -113,6 +113,9 @@ void TavikAudioProcessor::handleMidiEvent (const juce::MidiMessage& message)
     if (type != 0x80 && type != 0x90 && type != 0xB0 && type != 0xE0)
         return;   // polyphonic aftertouch, program change, channel pressure
 
+    if (message.getRawDataSize() < 3)
+        return;   // cut short: it carries no note, controller or wheel value
+
     {
         const juce::ScopedLock sl (engineLock);
 

@@ -22,6 +22,7 @@ auto operator<< (std::ostream& os, const Case& c) -> decltype ((void) c.name, os
 
 Step raw (juce::MidiMessage m) { return { std::move (m) }; }
 
+const juce::uint8 cutShortNoteOn[] = { 0x90, 60 }, cutShortController[] = { 0xB0, 7 };
 const juce::uint8 sysExData[] = { 0x43, 0x10, 0x4C, 0x00, 0x00, 0x7E, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05 };
 
 //==============================================================================
@@ -125,6 +126,9 @@ INSTANTIATE_TEST_SUITE_P (Mono, NoteSequences, ::testing::Values (
                { raw (juce::MidiMessage::aftertouchChange (1, 60, 50)), raw (juce::MidiMessage::programChange (1, 5)),
                  raw (juce::MidiMessage::channelPressureChange (1, 40)), raw (juce::MidiMessage::midiClock()),
                  raw (juce::MidiMessage::createSysExMessage (sysExData, (int) sizeof (sysExData))) },
+               {},                                                                                                   {}, {}, 0, 0, false },
+    NoteCase { "cutShortMessagesIgnored", {},
+               { raw (juce::MidiMessage (cutShortNoteOn, 2)), raw (juce::MidiMessage (cutShortController, 2)) },
                {},                                                                                                   {}, {}, 0, 0, false },
     NoteCase { "channelFilter",           { set ("MidiChannel", 5) }, { on (60, 100, 6), on (62, 100, 5), off (62, 6) },
                playAll (62),                                                                                         { 62 }, {}, 7, 7, true },
