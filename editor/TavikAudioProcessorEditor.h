@@ -88,6 +88,7 @@ private:
     void createControl (int index);
     void applyLaterSettings();
     void makeAttachments();
+    void settleInitButtonAfterEachClick();
 
     TavikAudioProcessor& tavikProcessor() const noexcept;
     void followPolyMode (bool polyMode);
