@@ -10,13 +10,29 @@
 
 //==============================================================================
 // Heap allocations made on the current thread while counting is switched on.
-// The replacement operators serve this executable only.
+// The replacement operators serve this executable only. The sanitizers bring
+// their own, so their builds count nothing and skip those tests.
+#if defined (__has_feature)
+ #if __has_feature (thread_sanitizer) || __has_feature (address_sanitizer)
+  #define TAVIK_SANITIZED 1
+ #endif
+#endif
+#if defined (__SANITIZE_THREAD__) || defined (__SANITIZE_ADDRESS__)
+ #define TAVIK_SANITIZED 1
+#endif
+
 namespace
 {
+#if TAVIK_SANITIZED
+    constexpr bool countsAllocations = false;
+#else
+    constexpr bool countsAllocations = true;
+#endif
+
     thread_local bool countingAllocations = false;
     thread_local int allocationsCounted = 0;
 
-    void* allocate (std::size_t size)
+    [[maybe_unused]] void* allocate (std::size_t size)
     {
         if (countingAllocations)
             ++allocationsCounted;
@@ -39,12 +55,14 @@ namespace
     }
 }
 
+#if ! TAVIK_SANITIZED
 void* operator new (std::size_t size)                           { return allocate (size); }
 void* operator new[] (std::size_t size)                         { return allocate (size); }
 void operator delete (void* p) noexcept                         { std::free (p); }
 void operator delete[] (void* p) noexcept                       { std::free (p); }
 void operator delete (void* p, std::size_t) noexcept            { std::free (p); }
 void operator delete[] (void* p, std::size_t) noexcept          { std::free (p); }
+#endif
 
 //==============================================================================
 namespace
@@ -230,6 +248,8 @@ struct FlipCase
     const char* parameterID;
 };
 
+std::ostream& operator<< (std::ostream& os, const FlipCase& c)   { return os << c.button; }
+
 class ClickFlips : public LiveEditorTest, public ::testing::WithParamInterface<FlipCase> {};
 
 TEST_P (ClickFlips, ItsParameterOnEachClick)
@@ -343,6 +363,8 @@ struct LinkCase
     double value;               // within range, away from the default
 };
 
+std::ostream& operator<< (std::ostream& os, const LinkCase& c)   { return os << c.voice1Slider; }
+
 const LinkCase linkCases[]
 {
     { "attack1 slider",  { "AttAck1",  "AttAck2",  "AttAck3" },  9 },
@@ -442,10 +464,13 @@ TEST_F (LiveEditorTest, CopiedValuesStayAfterLinkEnds)
 // the dark pause tells the fault. MIDI activity and triggered voices show nothing.
 struct BlinkCase
 {
+    const char* name;
     HardSIDDevice::Status status;
     int firstLitTick;       // ticks count from 1
     int period;
 };
+
+std::ostream& operator<< (std::ostream& os, const BlinkCase& c)  { return os << c.name; }
 
 class Blink : public LiveEditorTest, public ::testing::WithParamInterface<BlinkCase> {};
 
@@ -483,10 +508,10 @@ TEST_P (Blink, PowerLightAloneBlinksWithTheStatusPeriod)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Editor, Blink, ::testing::Values (BlinkCase { HardSIDDevice::libraryMissing, 10, 14 },
-                                                            BlinkCase { HardSIDDevice::driverTooOld, 14, 18 },
-                                                            BlinkCase { HardSIDDevice::noDevice, 18, 22 }),
-                          [] (const auto& info) { return std::to_string ((int) info.param.status); });
+INSTANTIATE_TEST_SUITE_P (Editor, Blink, ::testing::Values (BlinkCase { "libraryMissing", HardSIDDevice::libraryMissing, 10, 14 },
+                                                            BlinkCase { "driverTooOld", HardSIDDevice::driverTooOld, 14, 18 },
+                                                            BlinkCase { "noDevice", HardSIDDevice::noDevice, 18, 22 }),
+                          [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================
 // A ready device: the lights show the processor's flags as each tick finds them.
@@ -548,6 +573,9 @@ TEST_F (ReadyDeviceEditorTest, LightsFollowMidiActivityAndTriggeredVoices)
 // assigned again, the blink runs, or poly mode and link come and go.
 TEST_F (ReadyDeviceEditorTest, TicksAllocateNothing)
 {
+    if (! countsAllocations)
+        GTEST_SKIP() << "allocations are counted in builds without a sanitizer";
+
     openEditor();
     tick();
 
@@ -565,6 +593,9 @@ TEST_F (ReadyDeviceEditorTest, TicksAllocateNothing)
 
 TEST_F (LiveEditorTest, TicksAllocateNothingWhileBlinkingOrFollowingModeAndLink)
 {
+    if (! countsAllocations)
+        GTEST_SKIP() << "allocations are counted in builds without a sanitizer";
+
     openEditor();
     tick();
 
