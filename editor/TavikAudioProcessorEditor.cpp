@@ -165,6 +165,79 @@ namespace
         jassertfalse;
         return {};
     }
+
+    //==============================================================================
+    constexpr bool bindsEveryParameterOnce()
+    {
+        for (const auto& parameter : parameterTable)
+            if (AttachmentTable::indexOfParameter (parameter.id) < 0)
+                return false;
+
+        return AttachmentTable::numAttachments == (int) parameterTable.size();
+    }
+
+    static_assert (bindsEveryParameterOnce());
+
+    template <typename Attachment>
+    struct BindingOf : public ParameterBinding
+    {
+        template <typename Control>
+        BindingOf (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID, Control& control)
+            : attachment (state, parameterID, control)
+        {
+        }
+
+        Attachment attachment;
+    };
+
+    template <typename Attachment, typename Control>
+    std::unique_ptr<ParameterBinding> bind (juce::AudioProcessorValueTreeState& state,
+                                            const juce::String& parameterID, juce::Component& control)
+    {
+        jassert (dynamic_cast<Control*> (&control) != nullptr);
+        return std::make_unique<BindingOf<Attachment>> (state, parameterID, static_cast<Control&> (control));
+    }
+
+    //==============================================================================
+    // The controls the timer drives, by their rows in ControlTable.
+    using ControlTable::indexOf;
+
+    constexpr int modeBoxes[]     { indexOf ("legatomode"), indexOf ("noteprioritymode") };
+    constexpr int voiceSwitches[] { indexOf ("voice1 toggle button"), indexOf ("voice2 toggle button"),
+                                    indexOf ("voice3 toggle button") };
+    constexpr int powerLight      { indexOf ("Power_LED") };
+    constexpr int voiceLights[]   { indexOf ("Voice1_LED"), indexOf ("Voice2_LED"), indexOf ("Voice3_LED") };
+    constexpr int initButton      { indexOf ("init button") };
+    constexpr auto linkSliders    = LinkTable::sliderIndices();
+
+    constexpr bool allFound()
+    {
+        for (auto i : modeBoxes)     if (i < 0) return false;
+        for (auto i : voiceSwitches) if (i < 0) return false;
+        for (auto i : voiceLights)   if (i < 0) return false;
+        return powerLight >= 0 && initButton >= 0;
+    }
+
+    static_assert (allFound());
+}
+
+//==============================================================================
+std::unique_ptr<ParameterBinding> makeAttachment (AttachmentTable::Kind kind,
+                                                  juce::AudioProcessorValueTreeState& valueTreeState,
+                                                  const juce::String& parameterID,
+                                                  juce::Component& control)
+{
+    using State = juce::AudioProcessorValueTreeState;
+
+    switch (kind)
+    {
+        case AttachmentTable::Kind::slider:   return bind<State::SliderAttachment, juce::Slider> (valueTreeState, parameterID, control);
+        case AttachmentTable::Kind::button:   return bind<State::ButtonAttachment, juce::Button> (valueTreeState, parameterID, control);
+        case AttachmentTable::Kind::comboBox: return bind<State::ComboBoxAttachment, juce::ComboBox> (valueTreeState, parameterID, control);
+    }
+
+    jassertfalse;
+    return {};
 }
 
 //==============================================================================
@@ -190,13 +263,35 @@ TavikAudioProcessorEditor::TavikAudioProcessorEditor (TavikAudioProcessor& p, ju
     keyboardComponent.setEnabled (false);
     keyboardComponent.setVelocity (1.0f, true);
 
+    // Each attachment sets its control to the parameter's value; from here
+    // on the controls show the processor's state.
+    makeAttachments();
+    settleInitButtonAfterEachClick();
+
     setSize (1024, 530);
     startTimerHz (30);
 }
 
+/*  The attachments go first, while their controls and parameters exist: an
+    attachment unhooks itself from its control as it goes. Then the controls
+    go in creation order, then the other members, then the bases (the timer
+    stops with its base; no tick runs during destruction, which is on the
+    message thread too). */
 TavikAudioProcessorEditor::~TavikAudioProcessorEditor()
 {
+    attachments.deleteAll();
     controls.deleteAll();
+}
+
+void TavikAudioProcessorEditor::makeAttachments()
+{
+    constexpr auto controlOfRow = AttachmentTable::controlIndices();
+
+    for (size_t i = 0; i < attachments.size(); ++i)
+    {
+        const auto& row = AttachmentTable::rows[i];
+        attachments[i] = makeAttachment (row.kind, valueTreeState, row.parameterID, getControl (controlOfRow[i]));
+    }
 }
 
 void TavikAudioProcessorEditor::createControl (int index)
@@ -270,6 +365,21 @@ void TavikAudioProcessorEditor::applyLaterSettings()
     });
 }
 
+/*  A click on "init button" sets InitButton to 1. The processor hears that
+    first and puts every parameter back to its default, InitButton included,
+    before the framework tells the parameter's other listeners about the 1:
+    the button's attachment hears the 1 last and would leave the button on
+    over a parameter at 0, so that the next click changed nothing. Once the
+    click has been handled, the button shows what the parameter holds. */
+void TavikAudioProcessorEditor::settleInitButtonAfterEachClick()
+{
+    getControl<juce::Button> (initButton).onClick = [this]
+    {
+        const auto* parameter = valueTreeState.getParameter ("InitButton");
+        getControl<juce::Button> (initButton).setToggleState (parameter->getValue() >= 0.5f, juce::dontSendNotification);
+    };
+}
+
 //==============================================================================
 void TavikAudioProcessorEditor::paint (juce::Graphics& g)
 {
@@ -291,6 +401,142 @@ void TavikAudioProcessorEditor::paint (juce::Graphics& g)
 
 void TavikAudioProcessorEditor::resized() {}
 
-void TavikAudioProcessorEditor::timerCallback() {}
+//==============================================================================
+/*  One tick, every 33 ms on the message thread. The processor's flags are
+    written on other threads and read here without a lock; a change shows on
+    the next tick. Enable states change only on the tick that sees a flag
+    change; a light set to the state it has already does not repaint. */
+void TavikAudioProcessorEditor::timerCallback()
+{
+    const auto status = hardSIDDevice->getStatus();
+    auto& p = tavikProcessor();
+
+    followPolyMode (p.polyMode.load (std::memory_order_relaxed));
+    followLink (p.linkEnabled.load (std::memory_order_relaxed));
+    assignLinkCopyHandlers();
+    showLights (status);
+}
+
+TavikAudioProcessor& TavikAudioProcessorEditor::tavikProcessor() const noexcept
+{
+    return static_cast<TavikAudioProcessor&> (processor);
+}
+
+/*  Poly mode spreads notes over the voices, so play mode and note priority do
+    not apply and every voice must be on: the switches are forced on (each
+    one that turns on clicks, so its attachment switches the voice on) and
+    locked. Leaving poly mode unlocks them and changes no value. */
+void TavikAudioProcessorEditor::followPolyMode (bool polyMode)
+{
+    if (polyMode == lastPolyMode)
+        return;
+
+    lastPolyMode = polyMode;
+
+    if (polyMode)
+    {
+        for (auto i : modeBoxes)
+            getControl (i).setEnabled (false);
+
+        for (auto i : voiceSwitches)
+            getControl<juce::Button> (i).setToggleState (true, juce::sendNotification);
+
+        for (auto i : voiceSwitches)
+            getControl (i).setEnabled (false);
+    }
+    else
+    {
+        for (auto i : modeBoxes)
+            getControl (i).setEnabled (true);
+
+        for (auto i : voiceSwitches)
+            getControl (i).setEnabled (true);
+    }
+}
+
+/*  While link is on, voices 2 and 3 take their values from voice 1, so their
+    sliders are locked. Nothing is copied here: the copy handlers do that on
+    the next change of a voice-1 slider. */
+void TavikAudioProcessorEditor::followLink (bool linkOn)
+{
+    if (linkOn == lastLinkState)
+        return;
+
+    lastLinkState = linkOn;
+
+    for (const auto& sliders : linkSliders)
+    {
+        getControl (sliders[1]).setEnabled (! linkOn);
+        getControl (sliders[2]).setEnabled (! linkOn);
+    }
+}
+
+void TavikAudioProcessorEditor::assignLinkCopyHandlers()
+{
+    assignLinkCopyHandlers (std::make_index_sequence<LinkTable::numRows>());
+}
+
+/*  A fresh handler on each voice-1 slider, row by row. Each captures only the
+    editor pointer (its row is a constant of its type), so std::function keeps
+    it in its own small buffer: assigning one allocates nothing. */
+template <size_t... rows>
+void TavikAudioProcessorEditor::assignLinkCopyHandlers (std::index_sequence<rows...>)
+{
+    const auto assign = [this] (auto row)
+    {
+        auto handler = [this] { copyToLinkedSliders (decltype (row)::value); };
+        static_assert (sizeof (handler) == sizeof (this) && std::is_trivially_copyable_v<decltype (handler)>,
+                       "a link copy handler must fit std::function's small buffer");
+
+        getControl<juce::Slider> (linkSliders[decltype (row)::value][0]).onValueChange = handler;
+    };
+
+    (assign (std::integral_constant<size_t, rows>()), ...);
+}
+
+/*  Runs on the message thread after each notified change of a voice-1
+    slider: by hand, or by its attachment following the parameter. The
+    linked sliders show the value at once; their attachments pass it on to
+    the parameters when the asynchronous notification arrives. */
+void TavikAudioProcessorEditor::copyToLinkedSliders (size_t linkRow)
+{
+    if (! lastLinkState)
+        return;
+
+    const auto& sliders = linkSliders[linkRow];
+    auto& voice1 = getControl<juce::Slider> (sliders[0]);
+
+    getControl<juce::Slider> (sliders[1]).setValue (voice1.getValue(), juce::sendNotificationAsync);
+    getControl<juce::Slider> (sliders[2]).setValue (voice1.getValue(), juce::sendNotificationAsync);
+}
+
+/*  A ready device: the power light shows MIDI activity and each voice light
+    its voice's trigger. Otherwise only the power light changes: it blinks
+    with a period of 4 x status + 10 ticks, lit for the last 5, so the length
+    of the dark pause tells the fault. */
+void TavikAudioProcessorEditor::showLights (HardSIDDevice::Status status)
+{
+    const auto light = [this] (int index, bool lit)
+    {
+        getControl<juce::Button> (index).setState (lit ? juce::Button::buttonDown : juce::Button::buttonNormal);
+    };
+
+    if (status != HardSIDDevice::ready)
+    {
+        const int s = (int) status;
+        light (powerLight, blinkCounter > 4 * s + 4);
+
+        if (++blinkCounter == 4 * s + 10)
+            blinkCounter = 0;
+
+        return;
+    }
+
+    auto& p = tavikProcessor();
+    light (powerLight, p.midiActivity.load (std::memory_order_relaxed));
+
+    for (int v = 0; v < TavikAudioProcessor::numVoices; ++v)
+        light (voiceLights[v], p.voiceTriggered[v].load (std::memory_order_relaxed));
+}
 
 void TavikAudioProcessorEditor::comboBoxChanged (juce::ComboBox*) {}

@@ -8,7 +8,9 @@ namespace
     constexpr int heldNoteRoom = 128;
 }
 
-TavikAudioProcessor::TavikAudioProcessor()
+TavikAudioProcessor::TavikAudioProcessor() : TavikAudioProcessor (HardSIDDevice::defaultLibraryName()) {}
+
+TavikAudioProcessor::TavikAudioProcessor (const juce::String& driverLibraryName)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr)
 {
@@ -21,7 +23,7 @@ TavikAudioProcessor::TavikAudioProcessor()
     for (const auto& row : parameterTable)
         apvts.addParameterListener (row.id, this);
 
-    hardSIDDevice = std::make_unique<HardSIDDevice>();
+    hardSIDDevice = std::make_unique<HardSIDDevice> (driverLibraryName);
 
     if (hardSIDDevice->getStatus() == HardSIDDevice::ready)
         hardSIDDevice->startWriteThread();

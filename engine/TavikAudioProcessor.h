@@ -63,6 +63,11 @@ public:
     static constexpr int numVoices = 3;
 
     TavikAudioProcessor();
+
+    /** A processor whose device binds the named driver library in place of
+        the platform's default (a test's way to a missing or other driver). */
+    explicit TavikAudioProcessor (const juce::String& driverLibraryName);
+
     ~TavikAudioProcessor() override;
 
     //==============================================================================

@@ -16,7 +16,7 @@ namespace
     //   small / large        group colour scheme; "black" = outline turned black
     //   centredLeft/centred  group text position
     //   range <lo> <hi>      knob range; "white" = white value text, "plainThumb" = no blue thumb
-    //   connected / on       toggle joined at the bottom / starts on
+    //   connected            toggle joined at the bottom
     //   light / reset / init / mode   image button pictures
     //   blue / brown         label text colour
     struct Expected
@@ -103,19 +103,19 @@ namespace
         { "toggle", "syn1 toggle button",     "Sync.",    "",                              { 936, 102,   66,  30 }, "connected" },
         { "toggle", "sync2 toggle button",    "Sync.",    "",                              { 936, 164,   66,  30 }, "" },
         { "toggle", "sync3 toggle button",    "Sync.",    "",                              { 936, 224,   66,  30 }, "" },
-        { "toggle", "voice2 toggle button",   "2",        "Voice 2 On/Off",                {  22, 162,   33,  30 }, "on" },
-        { "toggle", "voice3 toggle button",   "3",        "Voice 3 On/Off",                {  22, 222,   33,  30 }, "on" },
+        { "toggle", "voice2 toggle button",   "2",        "Voice 2 On/Off",                {  22, 162,   33,  30 }, "" },
+        { "toggle", "voice3 toggle button",   "3",        "Voice 3 On/Off",                {  22, 222,   33,  30 }, "" },
         { "image",  "Power_LED",              "",         "midi-activity and  blinks when error-status", { 962, 30, 40, 40 }, "light" },
         { "combo",  "midichannel",            "all|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16", "MIDI channel", { 401, 320, 150, 24 }, "" },
         { "toggle", "link button",            "link",     "link gui elements",             { 918, 397,   66,  30 }, "" },
-        { "toggle", "voice1 toggle button",   "1",        "Voice 1 On/Off",                {  22, 102,   33,  30 }, "on" },
+        { "toggle", "voice1 toggle button",   "1",        "Voice 1 On/Off",                {  22, 102,   33,  30 }, "" },
         { "image",  "reset button",           "reset button", "SID reset",                 { 916, 320,   70,  25 }, "reset" },
         { "group",  "keyboard group",         "Keyboard", "",                              {   8, 440, 1004,  68 }, "large black" },
         { "knob",   "pitchbend slider",       "",         "Pitchbend",                     { 574, 372,   66,  66 }, "range -8191 8191" },
         { "image",  "init button",            "reset button", "Init +reset",               { 916, 360,   70,  25 }, "init" },
-        { "toggle", "bend1 toggle button",    "Bend1",    "Assign Voice1 to Pitchbend",    { 636, 340,   66,  30 }, "on connected" },
-        { "toggle", "bend2 toggle button",    "Bend2",    "Assign Voice2 to Pitchbend",    { 636, 372,   66,  30 }, "on" },
-        { "toggle", "bend3 toggle button",    "Bend3",    "Assign Voice3 to Pitchbend",    { 636, 404,   66,  30 }, "on" },
+        { "toggle", "bend1 toggle button",    "Bend1",    "Assign Voice1 to Pitchbend",    { 636, 340,   66,  30 }, "connected" },
+        { "toggle", "bend2 toggle button",    "Bend2",    "Assign Voice2 to Pitchbend",    { 636, 372,   66,  30 }, "" },
+        { "toggle", "bend3 toggle button",    "Bend3",    "Assign Voice3 to Pitchbend",    { 636, 404,   66,  30 }, "" },
         { "image",  "mode button",            "mode button", "",                           { 416,   4,   70,  70 }, "mode" },
         { "label",  "mono label",             "Mono Mode", "",                             { 484,  28,   80,  24 }, "blue" },
         { "label",  "poly label",             "Poly Mode\n", "",                           { 484,  49,   80,  24 }, "brown" },
@@ -209,6 +209,17 @@ namespace
             return { { juce::HyperlinkButton::textColourId, green } };
 
         return {};
+    }
+
+    // The default of the parameter that the control with this name is bound to.
+    float boundParameterDefault (const char* controlName)
+    {
+        for (const auto& row : AttachmentTable::rows)
+            if (juce::String (row.control) == controlName)
+                return findParameterRow (row.parameterID)->defaultValue;
+
+        ADD_FAILURE() << controlName << " is bound to no parameter";
+        return 0.0f;
     }
 
     juce::Image embedded (const char* data, int size)    { return juce::ImageCache::getFromMemory (data, size); }
@@ -377,7 +388,7 @@ TEST_P (PanelTable, ChildrenInZOrderMatchThePanel)
             ASSERT_EQ (typeid (*c), typeid (juce::ToggleButton));
             auto& toggle = static_cast<juce::ToggleButton&> (*c);
             EXPECT_EQ (toggle.getButtonText(), shown (e.text));
-            EXPECT_EQ (toggle.getToggleState(), has (e, "on"));
+            EXPECT_EQ (toggle.getToggleState(), boundParameterDefault (e.name) >= 0.5f);   // a fresh processor's value
             EXPECT_EQ (toggle.isConnectedOnBottom(), has (e, "connected"));
             EXPECT_FALSE (toggle.isConnectedOnTop() || toggle.isConnectedOnLeft() || toggle.isConnectedOnRight());
         }
