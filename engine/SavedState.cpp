@@ -95,7 +95,14 @@ namespace
             return nullptr;
 
         const auto length = std::min (count, sizeInBytes - headerSize);
-        const auto text = juce::String::fromUTF8 (reinterpret_cast<const char*> (bytes + headerSize), length);
+        const auto* utf8 = reinterpret_cast<const char*> (bytes + headerSize);
+
+        // Bytes that are not UTF-8 are refused: a broken sequence could make
+        // the parser read past the end of the text.
+        if (! juce::CharPointer_UTF8::isValidString (utf8, length))
+            return nullptr;
+
+        const auto text = juce::String::fromUTF8 (utf8, length);
 
         if (! nestingIsShallow (text))
             return nullptr;
