@@ -211,13 +211,6 @@ void HardSIDDevice::setPulseWidth (juce::uint8 voice, juce::uint16 width)
     registerShadow[(size_t) voice - 1].pw = width;
 }
 
-// Called with registerLock held.
-void HardSIDDevice::writeControlRegister (juce::uint8 voice, juce::uint8 extraBits)
-{
-    const auto& s = registerShadow[(size_t) voice - 1];
-    writeRegister (voiceRegister (voice, 4), (juce::uint8) ((s.waveNibble << 4) + s.controlBits + extraBits));
-}
-
 template <typename Fn>
 void HardSIDDevice::setControlBits (juce::uint8 voice, Fn&& change)
 {

@@ -37,9 +37,9 @@ struct SIDVoiceShadow
 
     Threads: setters run on the audio and the message thread at once.
     registerLock makes each setter's shadow read, queueing and shadow store
-    one step, so two setters of the same register never interleave. It is
-    held for a few instructions only; reset() does its 300 ms pause outside
-    it. The queue has its own lock (always taken inside registerLock, never
+    one step, so two setters of the same register never interleave. It is a
+    spin lock held for a few instructions only, so a contending thread spins
+    briefly instead of sleeping; reset() does its 300 ms pause outside it. The queue has its own lock (always taken inside registerLock, never
     the other way round).
 */
 class HardSIDDevice
@@ -118,7 +118,6 @@ private:
     static constexpr bool isVoice (juce::uint8 voice) noexcept { return voice >= 1 && voice <= 3; }
 
     void bindDriver (const juce::String& libraryName);
-    void writeControlRegister (juce::uint8 voice, juce::uint8 extraBits = 0);
     template <typename Fn> void setControlBits (juce::uint8 voice, Fn&& change);
 
     // Fields, in the order the chip interface documents them.

@@ -5,7 +5,6 @@ namespace
 {
     const juce::Identifier stateType { "TAVIK" };
     constexpr int numPrograms = 3;
-    constexpr int heldNoteRoom = 128;
 }
 
 TavikAudioProcessor::TavikAudioProcessor() : TavikAudioProcessor (HardSIDDevice::defaultLibraryName()) {}
@@ -33,7 +32,7 @@ TavikAudioProcessor::TavikAudioProcessor (const juce::String& driverLibraryName)
 
     // Room for the note lists, so that note handling on the audio thread does not allocate.
     voiceNotes.ensureStorageAllocated (numVoices);
-    heldNotes.ensureStorageAllocated (heldNoteRoom);
+    heldNotes.ensureStorageAllocated (maxHeldNotes);
 }
 
 TavikAudioProcessor::~TavikAudioProcessor()
