@@ -48,5 +48,3 @@ namespace
 BENCHMARK (writeRegister)->Threads (1)->Threads (2)->UseRealTime();
 BENCHMARK (twoRegisterSetter)->Threads (1)->Threads (2)->UseRealTime();
 BENCHMARK (frequencySetter)->Threads (1)->Threads (2)->UseRealTime();
-
-BENCHMARK_MAIN();

@@ -82,16 +82,3 @@ namespace
 BENCHMARK (tickWhileBlinking);
 BENCHMARK (tickWithSteadyLights);
 BENCHMARK (tickWithEveryLightChanging);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

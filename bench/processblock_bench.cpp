@@ -98,17 +98,3 @@ void engineProcessBlock (benchmark::State& state)
 
 BENCHMARK (floorProcessBlock)->Arg (0)->Arg (1)->Arg (16)->Arg (128);
 BENCHMARK (engineProcessBlock)->Arg (0)->Arg (1)->Arg (16)->Arg (128);
-
-int main (int argc, char** argv)
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-
-    benchmark::Initialize (&argc, argv);
-
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

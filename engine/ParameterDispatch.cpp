@@ -216,18 +216,7 @@ void TavikAudioProcessor::resetAndResend()
     const juce::ScopedLock sl (engineLock);
     auto& chip = *hardSIDDevice;
 
-    chip.setVolume ((juce::uint8) volume);
-
-    for (juce::uint8 n = 1; n <= numVoices; ++n)
-    {
-        chip.setAttack (n, (juce::uint8) attack[n - 1]);
-        chip.setDecay (n, (juce::uint8) decay[n - 1]);
-        chip.setSustain (n, (juce::uint8) sustain[n - 1]);
-        chip.setRelease (n, (juce::uint8) release[n - 1]);
-    }
-
-    for (juce::uint8 n = 1; n <= numVoices; ++n)
-        chip.setPulseWidth (n, (juce::uint16) pulseWidth[n - 1]);
+    sendVolumeEnvelopesAndPulseWidths();
 
     for (juce::uint8 kind = 1; kind <= 4; ++kind)
         for (juce::uint8 n = 1; n <= numVoices; ++n)

@@ -47,7 +47,7 @@ TavikAudioProcessor::~TavikAudioProcessor()
     hardSIDDevice.reset();
 }
 
-void TavikAudioProcessor::sendDefaultsToChip()
+void TavikAudioProcessor::sendVolumeEnvelopesAndPulseWidths()
 {
     auto& chip = *hardSIDDevice;
     chip.setVolume ((juce::uint8) volume);
@@ -62,6 +62,12 @@ void TavikAudioProcessor::sendDefaultsToChip()
 
     for (juce::uint8 n = 1; n <= numVoices; ++n)
         chip.setPulseWidth (n, (juce::uint16) pulseWidth[n - 1]);
+}
+
+// The copies hold the defaults at construction.
+void TavikAudioProcessor::sendDefaultsToChip()
+{
+    sendVolumeEnvelopesAndPulseWidths();
 
     for (juce::uint8 n = 1; n <= numVoices; ++n)
         setWaveformBit (n, 3, true);   // pulse

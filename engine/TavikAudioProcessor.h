@@ -192,6 +192,7 @@ private:
     void restoreDefaults();
     void loadProgram (int index);
     void sendDefaultsToChip();
+    void sendVolumeEnvelopesAndPulseWidths();
 
     enum class DeferredAction { reset, init, program };
     void deferToMessageThread (DeferredAction action, int program = 0);
