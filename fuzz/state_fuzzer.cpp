@@ -22,7 +22,9 @@ namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
+    // JUCE stays up until the process ends: libFuzzer exits from inside its
+    // driver, and a static shutdown would race JUCE's own static destructors.
+    juce::initialiseJuce_GUI();
     HardSIDStandin_SetDeviceCount (0);   // no write thread, no reset pause
     processor = new TavikAudioProcessor();
     return 0;
