@@ -36,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     for (auto* p : processor->getParameters())
     {
-        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p);
-        check (ranged != nullptr);
+        auto* parameter = dynamic_cast<juce::AudioParameterFloat*> (p);
+        check (parameter != nullptr);
 
-        const auto& range = ranged->getNormalisableRange();
-        const auto value = range.convertFrom0to1 (ranged->getValue());
-        check (std::isfinite (value) && value >= range.start && value <= range.end && value == std::round (value));
+        const auto value = parameter->get();
+        check (std::isfinite (value) && value >= parameter->range.start && value <= parameter->range.end
+               && value == std::round (value));
     }
 
     juce::MemoryBlock saved;

@@ -55,7 +55,12 @@ protected:
         p.setValueNotifyingHost (p.convertTo0to1 (value));
     }
 
-    float parameterValue (const char* id) { return parameter (id).convertFrom0to1 (parameter (id).getValue()); }
+    /** The parameter's value in its own range, as the framework stores it. */
+    float parameterValue (const char* id)
+    {
+        auto* p = dynamic_cast<juce::AudioParameterFloat*> (&parameter (id));
+        return p != nullptr ? p->get() : std::numeric_limits<float>::quiet_NaN();
+    }
 
     std::unique_ptr<TavikAudioProcessor> processor;
     size_t marked = 0;
