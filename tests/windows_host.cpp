@@ -117,7 +117,9 @@ void tryPlugin (juce::AudioPluginFormat& format, const juce::String& path)
     const auto& d = *types[0];
     check (d.name == "TAVIK-Pim", kind + " name \"" + d.name + "\"");
     check (d.manufacturerName == TAVIK_EXPECTED_VENDOR, kind + " vendor \"" + d.manufacturerName + "\"");
-    check (d.version == "0.9.7", kind + " version \"" + d.version + "\"");
+    // JUCE's VST2 hosting on Windows reads the version from the library's
+    // version resource (the file version); the VST3 factory states it.
+    check (d.version == (kind == "VST" ? "0.9.7.0" : "0.9.7"), kind + " version \"" + d.version + "\"");
     check (d.isInstrument, kind + " is an instrument");
 
     if (kind == "VST")
