@@ -48,6 +48,7 @@ apt_opts=(
 step() { echo "-- $*" >> "$log"; }
 run() { "$@" >> "$log" 2>&1 || { echo "Failed: $*  (log: $log)" >&2; tail -n 40 "$log" >&2; exit 1; }; }
 
+echo "Building zlib, libpng and libjpeg for Windows into $prefix (once)" >&2
 step "source lists"
 run apt-get "${apt_opts[@]}" update
 cd "$cache/src"
