@@ -12,7 +12,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 
 cache=${TAVIK_MINGW_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tavik-mingw}
 prefix=$cache/prefix
-stamp=$prefix/.complete-2
+# The stamp names this script's own checksum: a changed recipe builds anew.
+stamp=$prefix/.complete-$(sha1sum "$0" | cut -c1-12)
 if [ -f "$stamp" ]; then
     echo "$prefix"
     exit 0
