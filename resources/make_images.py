@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""Draws the editor's nine images and writes them next to this script.
+"""Draws the editor's nine images and the application icon of the Windows
+files (TAVIK-Pim.ico), and writes them next to this script.
 
 The PNGs are committed, so building the plug-in never needs this script; run
 it only to change the artwork:
@@ -747,6 +748,76 @@ def pill (word, light, mid, dark, rimColour):
 
 
 # ----------------------------------------------------------------------------
+# The application icon of the Windows files: the banner's gold lettering and
+# green trace on a dark tile
+
+ICON_SIZES = (16, 32, 48, 256)
+
+
+def appIcon (px):
+    """The icon at px square. Small sizes lose the trace and keep a bolder T."""
+    w = h = 256
+    size = (S (w), S (h))
+    img = canvas (w, h)
+    tile = mask (size, lambda d: d.rounded_rectangle ([S (8), S (8), S (248), S (248)], S (44), fill=255))
+    shadow (img, tile, (0, S (4)), S (4), 150)
+    fill (img, tile, gradient (size, [(0.0, (62, 64, 74)), (0.45, (28, 29, 35)), (1.0, (8, 8, 11))]))
+    inner = mask (size, lambda d: d.rounded_rectangle ([S (16), S (16), S (240), S (240)], S (37), fill=255))
+    fill (img, ImageChops.subtract (tile, inner), gradient (size, [(0.0, (210, 210, 220)), (0.5, (92, 94, 102)),
+                                                                     (1.0, (30, 30, 34))]))
+    small = px <= 48
+    letter = font ("bold", S (230 if small else 176))
+    text = textMask (size, "T", letter, centre=(S (128), S (128 if small else 108)))
+    glow = text.filter (ImageFilter.GaussianBlur (S (6)))
+    fill (img, scaleMask (glow, 0.5), (255, 150, 40))
+    fill (img, text, gradient (size, [(0.0, (255, 248, 190)), (0.30, (255, 214, 90)),
+                                      (0.62, (236, 140, 24)), (1.0, (190, 86, 10))]))
+    if not small:
+        mid, amp, x = S (206), S (16), S (44)
+        seg = S (56)
+        pts = [(x, mid + amp), (x + seg, mid - amp), (x + seg, mid + amp),
+               (x + seg * 1.5, mid + amp), (x + seg * 1.5, mid - amp), (x + seg * 2, mid - amp),
+               (x + seg * 2.5, mid + amp), (x + seg * 3, mid - amp)]
+        trace = mask (size, lambda d: d.line (pts, fill=255, width=int (S (5)), joint="curve"))
+        fill (img, scaleMask (trace.filter (ImageFilter.GaussianBlur (S (4))), 1.6), (60, 255, 120))
+        fill (img, trace, (190, 255, 200))
+    return img.resize ((px, px), Image.LANCZOS)
+
+
+def iconBitmap (image):
+    """A 32-bit icon bitmap: BITMAPINFOHEADER, bottom-up BGRA rows, AND mask."""
+    w, h = image.size
+    header = struct.pack ("<IiiHHIIiiII", 40, w, 2 * h, 1, 32, 0, 0, 0, 0, 0, 0)
+    pixels = image.load()
+    rows = b"".join (bytes (c for x in range (w) for c in (pixels[x, y][2], pixels[x, y][1], pixels[x, y][0], pixels[x, y][3]))
+                     for y in reversed (range (h)))
+    maskStride = ((w + 31) // 32) * 4
+    return header + rows + bytes (maskStride * h)
+
+
+def writeIcon (path):
+    """An .ico with 16, 32 and 48 px 32-bit bitmaps and a 256 px PNG."""
+    import io
+    entries = []
+    for px in ICON_SIZES:
+        image = appIcon (px)
+        if px == 256:
+            buffer = io.BytesIO()
+            image.save (buffer, "PNG", optimize=True)
+            entries.append ((px, buffer.getvalue()))
+        else:
+            entries.append ((px, iconBitmap (image)))
+    offset = 6 + 16 * len (entries)
+    out = struct.pack ("<HHH", 0, 1, len (entries))
+    for px, data in entries:
+        out += struct.pack ("<BBBBHHII", px % 256, px % 256, 0, 0, 1, 32, len (data), offset)
+        offset += len (data)
+    with open (path, "wb") as f:
+        f.write (out + b"".join (data for _, data in entries))
+
+
+
+# ----------------------------------------------------------------------------
 # Writing and checking
 
 def ihdr (path):
@@ -777,6 +848,8 @@ def main():
             image.save (path, bits=8, optimize=True)
         else:
             image.convert ("RGBA").save (path, optimize=True)
+
+    writeIcon (os.path.join (HERE, "TAVIK-Pim.ico"))
 
     failures = 0
     for name, (width, height, colourType) in IMAGES.items():

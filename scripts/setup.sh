@@ -10,6 +10,11 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     xvfb xauth libx11-dev               # the standalone program's window in CI, and the test tool that closes it
     fonts-dejavu-core                   # the panel's texts, also when drawn without a display
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-tools
+                                        # the Windows cross-build
+    dpkg-dev                            # unpacks the sources of zlib, libpng and libjpeg for it
+    wine wine64                         # the Windows files tried in CI
+    icoutils python3                    # reading their resources (wrestool)
 )
 
 missing=()

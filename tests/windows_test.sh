@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The Windows files of a cross-build, checked as they are and tried under Wine
+# on a virtual display:
+#   - each imports the HardSID driver's register write by ordinal 21, with no
+#     name, and no MinGW run-time library;
+#   - each carries exactly the version block, the two icon groups and the
+#     manifest (tests/windows_resources.py);
+#   - the program starts with the stand-in hardsid.dll beside it, shows its
+#     window, sends writes to the driver and closes cleanly;
+#   - without the driver library it refuses to start;
+#   - a small host (tavik_windows_host.exe) loads the VST3 and the VST2
+#     library, reads their identity and plays a note that reaches the driver.
+# Ends with "windows: N passed, N failed"; exits 1 when anything failed.
+# Usage: windows_test.sh <Windows build directory>
+set -uo pipefail
+
+if [ "${1:-}" != "--on-display" ]; then
+    exec xvfb-run -a -s "-noreset -screen 0 1280x800x24" "$0" --on-display "$@"
+fi
+shift
+build=$(cd "${1:?Windows build directory}" && pwd)
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+artefacts=$build/TavikPim_artefacts/Release
+program=$artefacts/Standalone/TAVIK-Pim.exe
+vst3=$artefacts/VST3/TAVIK-Pim.vst3/Contents/x86_64-win/TAVIK-Pim.vst3
+vst2=$artefacts/VST/TAVIK-Pim.dll
+driver=$build/standins/hardsid/hardsid.dll
+host=$build/tavik_windows_host.exe
+title="TAVIK-Pim"
+
+passed=0 failed=0
+result() {   # result <0|1> <what>
+    if [ "$1" -eq 0 ]; then echo "ok: $2"; passed=$((passed + 1)); else echo "FAIL: $2"; failed=$((failed + 1)); fi
+}
+finish() {
+    [ -n "${WINEPREFIX:-}" ] && wineserver -k > /dev/null 2>&1
+    echo "windows: $passed passed, $failed failed"
+    [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
+    exit $?
+}
+
+scratch=$build/wine-run
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+# ---- the files as they are
+files=("$program" "$vst3" "$vst2")
+for f in "${files[@]}"; do
+    imports=$(x86_64-w64-mingw32-objdump -p "$f" 2>&1)
+    # The entries under "DLL Name: HARDSID.dll" up to the blank line: the one
+    # import, by ordinal 0x15 (21) with no name.
+    driverImports=$(awk '/DLL Name: HARDSID.dll/ { on = 1; next } on && /^$/ { on = 0 } on && !/vma:/' <<< "$imports")
+    [ "$(wc -l <<< "$driverImports")" -eq 1 ] && grep -Eq '^\s+8000000000000015\s+0*15\s+<none>$' <<< "$driverImports"
+    result $? "$(basename "$f") imports HARDSID.dll ordinal 21 with no name"
+    others=$(grep -o 'DLL Name: .*' <<< "$imports" | grep -Eiv 'DLL Name: (HARDSID|ADVAPI32|comdlg32|dxgi|GDI32|IMM32|KERNEL32|msvcrt|ole32|OLEAUT32|SHELL32|SHLWAPI|USER32|VERSION|WININET|WINMM|WS2_32|WSOCK32)\.dll$')
+    [ -z "$others" ]
+    result $? "$(basename "$f") imports only Windows system libraries and the driver${others:+ (also: $others)}"
+done
+
+exports=$(x86_64-w64-mingw32-objdump -p "$driver")
+grep -Eq '^\s+\[\s*20\] HardSID_Try_Write$' <<< "$exports" && grep -q 'Ordinal Base\s*1$' <<< "$exports" \
+    && [ "$(grep -Ec '^\s+\[\s*[0-9]+\] (HardSID_|InitHardSID_Mapper|GetHardSIDCount|WriteToHardSID|ReadFromHardSID|MuteHardSID_Line)' <<< "$exports")" -eq 24 ]
+result $? "hardsid.dll exports the 24 driver functions, HardSID_Try_Write at ordinal 21"
+
+legal=$(sed -n 's/^TAVIK_MAKER_LEGAL_NOTICE:STRING=//p' "$build/CMakeCache.txt")
+/usr/bin/python3 "$source_dir/tests/windows_resources.py" "$legal" "${files[@]}" > "$scratch/resources.log" 2>&1
+status=$?
+sed 's/^/    /' "$scratch/resources.log"
+result $status "version block, icon groups and manifest of the three files"
+
+# ---- under Wine
+export WINEPREFIX=$build/wine-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot -i > "$scratch/wineboot.log" 2>&1 && wineserver -w
+    status=$?
+    result $status "Wine prefix made in $WINEPREFIX"
+    [ "$status" -eq 0 ] || finish
+fi
+
+tool=$build/x11_window_tool
+[ "$tool" -nt "$source_dir/tests/x11_window_tool.c" ] || cc -O2 "$source_dir/tests/x11_window_tool.c" -lX11 -o "$tool"
+"$tool" prepare
+
+# A Windows path for Wine's programs.
+winPath() { winepath -w "$1" 2> /dev/null; }
+
+# The program with the stand-in driver beside it. Its settings file in the
+# prefix is removed first, so every run starts from the defaults.
+rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/"$title".settings
+mkdir -p "$scratch/with" "$scratch/without"
+cp "$program" "$driver" "$scratch/with/"
+cp "$program" "$scratch/without/"
+export TAVIK_HARDSID_LOG=$scratch/program-writes.log
+wine "$scratch/with/TAVIK-Pim.exe" > "$scratch/program.log" 2>&1 &
+pid=$!
+"$tool" wait "$title" 120
+result $? "the program shows its window \"$title\" with hardsid.dll beside it"
+sleep 2
+kill -0 "$pid" 2> /dev/null && [ -s "$TAVIK_HARDSID_LOG" ]
+result $? "the program runs and its writes reach the stand-in driver"
+"$tool" close "$title" > /dev/null 2>&1
+for _ in $(seq 300); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2> /dev/null; then
+    kill "$pid"
+    result 1 "the program ends when its window is closed"
+else
+    wait "$pid"
+    result $? "the program ends with exit code 0 when its window is closed"
+fi
+wineserver -w
+
+# Without the driver library Windows refuses to load the program.
+WINEDEBUG=-all,err+module timeout 120 wine "$scratch/without/TAVIK-Pim.exe" > "$scratch/without.log" 2>&1
+status=$?
+[ "$status" -ne 0 ] && [ "$status" -ne 124 ] && grep -q 'Library HARDSID.dll .* not found' "$scratch/without.log"
+result $? "without hardsid.dll the program does not start (exit code $status)"
+wineserver -w
+
+# The plug-ins in a host, the driver beside the host.
+mkdir -p "$scratch/host"
+cp "$host" "$driver" "$scratch/host/"
+export TAVIK_HARDSID_LOG=$scratch/host-writes.log
+timeout 300 wine "$scratch/host/tavik_windows_host.exe" "$(winPath "$vst3")" "$(winPath "$vst2")" \
+    > "$scratch/host.log" 2> "$scratch/host-wine.log"
+status=$?
+grep -E '^(ok|FAIL): ' "$scratch/host.log" | sed 's/^/    /'
+result $status "the host loads the VST3 and VST2 libraries, reads their identity and plays a note"
+wineserver -w
+
+finish
