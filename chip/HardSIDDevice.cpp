@@ -114,48 +114,43 @@ void HardSIDDevice::writeRegister (juce::uint8 reg, juce::uint8 value)
 }
 
 //==============================================================================
+// A register made of two nibble fields of one shadow record: store the new
+// value in its field and write the whole byte, high field << 4 plus low field.
+// Voice-1's record also holds the filter and volume fields.
+void HardSIDDevice::setNibble (juce::uint8 reg, SIDVoiceShadow& record, NibbleField high, NibbleField low,
+                               NibbleField changed, juce::uint8 value)
+{
+    const juce::SpinLock::ScopedLockType sl (registerLock);
+    const auto hi = changed == high ? value : record.*high;
+    const auto lo = changed == low ? value : record.*low;
+    writeRegister (reg, (juce::uint8) ((hi << 4) + lo));
+    record.*changed = value;
+}
+
+using S = SIDVoiceShadow;
+
 void HardSIDDevice::setVolume (juce::uint8 volume)
 {
-    if (volume > 15)
-        return;
-
-    const juce::SpinLock::ScopedLockType sl (registerLock);
-    auto& s = registerShadow[0];
-    writeRegister (24, (juce::uint8) (volume + (s.modeNibble << 4)));
-    s.volumeNibble = volume;
+    if (volume <= 15)
+        setNibble (24, registerShadow[0], &S::modeNibble, &S::volumeNibble, &S::volumeNibble, volume);
 }
 
 void HardSIDDevice::setFilterMode (juce::uint8 modeBits)
 {
-    if (modeBits > 15)
-        return;
-
-    const juce::SpinLock::ScopedLockType sl (registerLock);
-    auto& s = registerShadow[0];
-    writeRegister (24, (juce::uint8) ((modeBits << 4) + s.volumeNibble));
-    s.modeNibble = modeBits;
+    if (modeBits <= 15)
+        setNibble (24, registerShadow[0], &S::modeNibble, &S::volumeNibble, &S::modeNibble, modeBits);
 }
 
 void HardSIDDevice::setResonance (juce::uint8 resonance)
 {
-    if (resonance > 15)
-        return;
-
-    const juce::SpinLock::ScopedLockType sl (registerLock);
-    auto& s = registerShadow[0];
-    writeRegister (23, (juce::uint8) ((resonance << 4) + s.routingNibble));
-    s.resonanceNibble = resonance;
+    if (resonance <= 15)
+        setNibble (23, registerShadow[0], &S::resonanceNibble, &S::routingNibble, &S::resonanceNibble, resonance);
 }
 
 void HardSIDDevice::setFilterRouting (juce::uint8 routingBits)
 {
-    if (routingBits > 15)
-        return;
-
-    const juce::SpinLock::ScopedLockType sl (registerLock);
-    auto& s = registerShadow[0];
-    writeRegister (23, (juce::uint8) ((s.resonanceNibble << 4) + routingBits));
-    s.routingNibble = routingBits;
+    if (routingBits <= 15)
+        setNibble (23, registerShadow[0], &S::resonanceNibble, &S::routingNibble, &S::routingNibble, routingBits);
 }
 
 void HardSIDDevice::setFilterCutoff (juce::uint16 cutoff)
@@ -254,48 +249,29 @@ void HardSIDDevice::setWaveform (juce::uint8 voice, juce::uint8 waveformBits)
     s.waveNibble = waveformBits;
 }
 
+// The envelope setters take their value unchecked: callers pass 0..15.
 void HardSIDDevice::setAttack (juce::uint8 voice, juce::uint8 attack)
 {
-    if (! isVoice (voice))
-        return;
-
-    const juce::SpinLock::ScopedLockType sl (registerLock);
-    auto& s = registerShadow[(size_t) voice - 1];
-    writeRegister (voiceRegister (voice, 5), (juce::uint8) ((attack << 4) + s.decayNibble));
-    s.attackNibble = attack;
+    if (isVoice (voice))
+        setNibble (voiceRegister (voice, 5), registerShadow[(size_t) voice - 1], &S::attackNibble, &S::decayNibble, &S::attackNibble, attack);
 }
 
 void HardSIDDevice::setDecay (juce::uint8 voice, juce::uint8 decay)
 {
-    if (! isVoice (voice))
-        return;
-
-    const juce::SpinLock::ScopedLockType sl (registerLock);
-    auto& s = registerShadow[(size_t) voice - 1];
-    writeRegister (voiceRegister (voice, 5), (juce::uint8) ((s.attackNibble << 4) + decay));
-    s.decayNibble = decay;
+    if (isVoice (voice))
+        setNibble (voiceRegister (voice, 5), registerShadow[(size_t) voice - 1], &S::attackNibble, &S::decayNibble, &S::decayNibble, decay);
 }
 
 void HardSIDDevice::setSustain (juce::uint8 voice, juce::uint8 sustain)
 {
-    if (! isVoice (voice))
-        return;
-
-    const juce::SpinLock::ScopedLockType sl (registerLock);
-    auto& s = registerShadow[(size_t) voice - 1];
-    writeRegister (voiceRegister (voice, 6), (juce::uint8) ((sustain << 4) + s.releaseNibble));
-    s.sustainNibble = sustain;
+    if (isVoice (voice))
+        setNibble (voiceRegister (voice, 6), registerShadow[(size_t) voice - 1], &S::sustainNibble, &S::releaseNibble, &S::sustainNibble, sustain);
 }
 
 void HardSIDDevice::setRelease (juce::uint8 voice, juce::uint8 release)
 {
-    if (! isVoice (voice))
-        return;
-
-    const juce::SpinLock::ScopedLockType sl (registerLock);
-    auto& s = registerShadow[(size_t) voice - 1];
-    writeRegister (voiceRegister (voice, 6), (juce::uint8) ((s.sustainNibble << 4) + release));
-    s.releaseNibble = release;
+    if (isVoice (voice))
+        setNibble (voiceRegister (voice, 6), registerShadow[(size_t) voice - 1], &S::sustainNibble, &S::releaseNibble, &S::releaseNibble, release);
 }
 
 void HardSIDDevice::reset()

@@ -120,6 +120,10 @@ private:
     void bindDriver (const juce::String& libraryName);
     template <typename Fn> void setControlBits (juce::uint8 voice, Fn&& change);
 
+    using NibbleField = juce::uint8 SIDVoiceShadow::*;
+    void setNibble (juce::uint8 reg, SIDVoiceShadow& record, NibbleField high, NibbleField low,
+                    NibbleField changed, juce::uint8 value);
+
     // Fields, in the order the chip interface documents them.
     juce::uint32 deviceCount = 0;
     juce::uint32 driverVersion = 0;
