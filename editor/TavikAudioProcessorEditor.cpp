@@ -207,7 +207,6 @@ namespace
                                     indexOf ("voice3 toggle button") };
     constexpr int powerLight      { indexOf ("Power_LED") };
     constexpr int voiceLights[]   { indexOf ("Voice1_LED"), indexOf ("Voice2_LED"), indexOf ("Voice3_LED") };
-    constexpr int initButton      { indexOf ("init button") };
     constexpr auto linkSliders    = LinkTable::sliderIndices();
 
     constexpr bool allFound()
@@ -215,7 +214,7 @@ namespace
         for (auto i : modeBoxes)     if (i < 0) return false;
         for (auto i : voiceSwitches) if (i < 0) return false;
         for (auto i : voiceLights)   if (i < 0) return false;
-        return powerLight >= 0 && initButton >= 0;
+        return powerLight >= 0;
     }
 
     static_assert (allFound());
@@ -266,7 +265,6 @@ TavikAudioProcessorEditor::TavikAudioProcessorEditor (TavikAudioProcessor& p, ju
     // Each attachment sets its control to the parameter's value; from here
     // on the controls show the processor's state.
     makeAttachments();
-    settleInitButtonAfterEachClick();
 
     setSize (1024, 530);
     startTimerHz (30);
@@ -363,21 +361,6 @@ void TavikAudioProcessorEditor::applyLaterSettings()
         if (! d.has (ControlTable::keepsThumbColour))
             getControl (i).setColour (juce::Slider::thumbColourId, colour (Colours::blue));
     });
-}
-
-/*  A click on "init button" sets InitButton to 1. The processor hears that
-    first and puts every parameter back to its default, InitButton included,
-    before the framework tells the parameter's other listeners about the 1:
-    the button's attachment hears the 1 last and would leave the button on
-    over a parameter at 0, so that the next click changed nothing. Once the
-    click has been handled, the button shows what the parameter holds. */
-void TavikAudioProcessorEditor::settleInitButtonAfterEachClick()
-{
-    getControl<juce::Button> (initButton).onClick = [this]
-    {
-        const auto* parameter = valueTreeState.getParameter ("InitButton");
-        getControl<juce::Button> (initButton).setToggleState (parameter->getValue() >= 0.5f, juce::dontSendNotification);
-    };
 }
 
 //==============================================================================

@@ -88,7 +88,6 @@ private:
     void createControl (int index);
     void applyLaterSettings();
     void makeAttachments();
-    void settleInitButtonAfterEachClick();
 
     TavikAudioProcessor& tavikProcessor() const noexcept;
     void followPolyMode (bool polyMode);

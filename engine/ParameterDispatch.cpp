@@ -246,7 +246,16 @@ void TavikAudioProcessor::restoreDefaults()
     // more, nested; afterwards every parameter holds its default.
     apvts.replaceState (juce::ValueTree (apvts.state.getType()));
 
-    const juce::ScopedLock sl (engineLock);
-    voiceNotes.clearQuick();
-    heldNotes.clearQuick();
+    {
+        const juce::ScopedLock sl (engineLock);
+        voiceNotes.clearQuick();
+        heldNotes.clearQuick();
+    }
+
+    // When the change came from setting "InitButton" itself, the framework
+    // goes on telling that parameter's other listeners (the host, the
+    // editor's button) about the 1 after we return, though the parameter is
+    // 0 again by then. Once that is over, tell them again what it holds.
+    messageThreadActions.pendingInitAnnouncement = true;
+    messageThreadActions.triggerAsyncUpdate();
 }

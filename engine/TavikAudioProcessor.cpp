@@ -152,6 +152,10 @@ void TavikAudioProcessor::MessageThreadActions::handleAsyncUpdate()
 
     if (const auto program = pendingProgram.exchange (-1); program >= 0)
         processor.loadProgram (program);
+
+    if (pendingInitAnnouncement.exchange (false))
+        if (auto* initButton = processor.apvts.getParameter ("InitButton"))
+            initButton->sendValueChangedMessageToListeners (initButton->getValue());
 }
 
 //==============================================================================

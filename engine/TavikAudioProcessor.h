@@ -208,6 +208,7 @@ private:
         std::atomic<int> pendingResets { 0 };
         std::atomic<int> pendingInits { 0 };
         std::atomic<int> pendingProgram { -1 };
+        std::atomic<bool> pendingInitAnnouncement { false };
 
     private:
         TavikAudioProcessor& processor;

@@ -538,6 +538,34 @@ TEST_F (ProcessorTest, InitButtonRestoresEveryDefaultAndEmptiesTheLists)
     EXPECT_TRUE (processor->voiceOn[1]);
 }
 
+// The host hears "InitButton" back at 0 last, as the parameter holds it.
+TEST_F (ProcessorTest, HostHearsInitButtonBackAtZeroLast)
+{
+    struct Host : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        {
+            if (index == 64)
+                lastInitValue = value;
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+        float lastInitValue = -1.0f;
+    } host;
+
+    processor->addListener (&host);
+
+    for (int click = 0; click < 2; ++click)
+    {
+        setParameter ("InitButton", 1.0f);
+        pumpMessages (20);
+        EXPECT_EQ (host.lastInitValue, 0.0f) << click;
+        EXPECT_EQ (parameterValue ("InitButton"), 0.0f);
+    }
+
+    processor->removeListener (&host);
+}
+
 // A host's automation of "ResetButton" or "InitButton" on the audio thread
 // is carried out on the message thread.
 TEST_F (ProcessorTest, ResetAndInitFromAnotherThreadRunOnTheMessageThread)
