@@ -387,11 +387,6 @@ double TavikAudioProcessor::noteFrequency (int noteNumber, int voiceIndex) const
 */
 void TavikAudioProcessor::setVolumeFromVelocity (const juce::MidiMessage& note)
 {
-    auto* volumeParameter = apvts.getParameter ("SidVol");
-
-    if (volumeParameter == nullptr)
-        return;
-
     const float x = (float) velocityOf (note) * velocityToVolume;
 
     if (x == volumeParameter->convertFrom0to1 (volumeParameter->getValue()))

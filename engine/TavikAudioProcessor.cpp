@@ -17,6 +17,7 @@ TavikAudioProcessor::TavikAudioProcessor (const juce::String& driverLibraryName)
         apvts.createAndAddParameter (makeParameter (row));
 
     apvts.state = juce::ValueTree (stateType);
+    volumeParameter = apvts.getParameter ("SidVol");
 
     // Registered last, so that creating the parameters and the tree reports nothing.
     for (const auto& row : parameterTable)

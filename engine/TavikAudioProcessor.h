@@ -216,5 +216,8 @@ private:
 
     MessageThreadActions messageThreadActions { *this };
 
+    // Looked up once: note-on sets it from the velocity on the audio thread.
+    juce::RangedAudioParameter* volumeParameter = nullptr;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TavikAudioProcessor)
 };
