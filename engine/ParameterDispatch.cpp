@@ -109,24 +109,42 @@ void TavikAudioProcessor::parameterChanged (const juce::String& parameterID, flo
     if (target.row == nullptr)
         return;
 
+    noteChangeDuringHandOver (parameterID);
+
     const auto setting = target.row->setting;
 
     // These two act on the whole processor. They take the engine lock
-    // themselves, and never across the chip reset's pause or replaceState.
-    if (setting == Setting::reset || setting == Setting::init)
+    // themselves, and never across the chip reset's pause or a state
+    // replacement. The audio thread hands both on (see the class comment).
+    if (setting == Setting::reset)
     {
-        if (! juce::MessageManager::existsAndIsCurrentThread())
-        {
-            // A host may deliver automation on the audio thread: the reset's
-            // 300 ms pause and a state replacement belong on the message thread.
-            deferToMessageThread (setting == Setting::reset ? DeferredAction::reset : DeferredAction::init);
-            return;
-        }
-
-        if (setting == Setting::reset)
-            resetAndResend();
+        if (isAudioThread())
+            handResetOver();
         else
+            resetAndResend();
+
+        return;
+    }
+
+    if (setting == Setting::init)
+    {
+        if (isReplacingState())
+            return;   // set from the tree of a state load, a program or an init
+
+        if (isAudioThread())
+        {
+            {
+                const juce::ScopedLock sl (engineLock);
+                voiceNotes.clearQuick();
+                heldNotes.clearQuick();
+            }
+
+            handStateRestoreOver();
+        }
+        else
+        {
             restoreDefaults();
+        }
 
         return;
     }
@@ -241,10 +259,10 @@ void TavikAudioProcessor::resetAndResend()
 void TavikAudioProcessor::restoreDefaults()
 {
     // The framework sets every parameter back to its default and reports each
-    // change to parameterChanged before replaceState returns, on this thread.
-    // "InitButton" itself falls back to 0 on the way, which runs this once
-    // more, nested; afterwards every parameter holds its default.
-    apvts.replaceState (juce::ValueTree (apvts.state.getType()));
+    // change to parameterChanged before the replacement returns, on this
+    // thread. "InitButton" falls back to 0 on the way without running again.
+    cancelWaitingStateRestore();
+    replaceParameterState (juce::ValueTree (apvts.state.getType()));
 
     {
         const juce::ScopedLock sl (engineLock);
@@ -256,6 +274,6 @@ void TavikAudioProcessor::restoreDefaults()
     // goes on telling that parameter's other listeners (the host, the
     // editor's button) about the 1 after we return, though the parameter is
     // 0 again by then. Once that is over, tell them again what it holds.
-    messageThreadActions.pendingInitAnnouncement = true;
-    messageThreadActions.triggerAsyncUpdate();
+    handOver.initAnnouncement = true;
+    handOver.triggerAsyncUpdate();
 }

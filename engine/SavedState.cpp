@@ -1,6 +1,7 @@
 #include "TavikAudioProcessor.h"
 
 #include <cmath>
+#include <optional>
 
 /*
     The saved state: the parameter tree as XML with the root "TAVIK" and one
@@ -171,5 +172,15 @@ void TavikAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
         return;
 
-    apvts.replaceState (sanitise (juce::ValueTree::fromXml (*xml)));
+    const auto loaded = sanitise (juce::ValueTree::fromXml (*xml));
+
+    // A load made after a program change or an init that is still waiting
+    // for the message thread supersedes it.
+    std::optional<juce::ScopedLock> ordered;
+
+    if (! isAudioThread())
+        ordered.emplace (stateLock);
+
+    cancelWaitingStateRestore();
+    replaceParameterState (loaded);
 }

@@ -4,7 +4,19 @@
 namespace
 {
     const juce::Identifier stateType { "TAVIK" };
+    const juce::Identifier paramType { "PARAM" };
     constexpr int numPrograms = 3;
+
+    // Set on a thread by its first block: see the class comment.
+    thread_local bool threadRunsBlocks = false;
+
+    // The processor whose parameter state this thread is replacing, if any.
+    thread_local const TavikAudioProcessor* stateReplacedBy = nullptr;
+
+    juce::ValueTree parameterChild (const char* id, float value)
+    {
+        return juce::ValueTree (paramType, { { "id", id }, { "value", value } });
+    }
 }
 
 TavikAudioProcessor::TavikAudioProcessor() : TavikAudioProcessor (HardSIDDevice::defaultLibraryName()) {}
@@ -38,7 +50,7 @@ TavikAudioProcessor::TavikAudioProcessor (const juce::String& driverLibraryName)
 
 TavikAudioProcessor::~TavikAudioProcessor()
 {
-    messageThreadActions.cancelPendingUpdate();
+    handOver.cancelPendingUpdate();
 
     hardSIDDevice->reset();
 
@@ -107,18 +119,16 @@ void TavikAudioProcessor::setCurrentProgram (int index)
     if (! juce::isPositiveAndBelow (index, numPrograms))
         return;
 
-    if (! juce::MessageManager::existsAndIsCurrentThread())
+    if (isAudioThread())
     {
-        deferToMessageThread (DeferredAction::program, index);
+        currentProgram = index;
+        handStateRestoreOver();
         return;
     }
 
-    loadProgram (index);
-}
-
-void TavikAudioProcessor::loadProgram (int index)
-{
-    apvts.replaceState (juce::ValueTree (stateType));
+    const juce::ScopedLock sl (stateLock);
+    cancelWaitingStateRestore();
+    replaceParameterState (juce::ValueTree (stateType));
     currentProgram = index;
 }
 
@@ -130,31 +140,95 @@ const juce::String TavikAudioProcessor::getProgramName (int index)
 void TavikAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 //==============================================================================
-void TavikAudioProcessor::deferToMessageThread (DeferredAction action, int program)
-{
-    switch (action)
-    {
-        case DeferredAction::reset:   ++messageThreadActions.pendingResets; break;
-        case DeferredAction::init:    ++messageThreadActions.pendingInits; break;
-        case DeferredAction::program: messageThreadActions.pendingProgram = program; break;
-    }
+// Threads: which one is the audio thread, and what it hands on.
 
-    messageThreadActions.triggerAsyncUpdate();
+void TavikAudioProcessor::markAudioThread() noexcept
+{
+    threadRunsBlocks = true;
 }
 
-void TavikAudioProcessor::MessageThreadActions::handleAsyncUpdate()
+bool TavikAudioProcessor::isAudioThread() noexcept
 {
-    // Several resets or inits waiting together come to the same as one.
-    if (pendingResets.exchange (0) > 0)
+    return threadRunsBlocks && ! juce::MessageManager::existsAndIsCurrentThread();
+}
+
+bool TavikAudioProcessor::isReplacingState() const noexcept
+{
+    return stateReplacedBy == this;
+}
+
+// Every parameter gets a child with its value: one the tree lacks takes its
+// default. (The framework would add a child without a value for a parameter
+// whose value the replacement does not change, and the next save would
+// write it so.)
+void TavikAudioProcessor::replaceParameterState (const juce::ValueTree& newState)
+{
+    auto complete = newState;
+
+    for (const auto& row : parameterTable)
+        if (! complete.getChildWithProperty ("id", row.id).isValid())
+            complete.appendChild (parameterChild (row.id, row.defaultValue), nullptr);
+
+    const juce::ScopedValueSetter<const TavikAudioProcessor*> replacing (stateReplacedBy, this);
+    apvts.replaceState (complete);
+}
+
+void TavikAudioProcessor::handResetOver()
+{
+    ++handOver.resets;
+    handOver.triggerAsyncUpdate();
+}
+
+void TavikAudioProcessor::handStateRestoreOver()
+{
+    // Changes made from now on outlive the restore; earlier ones do not.
+    for (auto& changed : handOver.changedSince)
+        changed = false;
+
+    handOver.stateRestore = true;
+    handOver.triggerAsyncUpdate();
+}
+
+void TavikAudioProcessor::cancelWaitingStateRestore() noexcept
+{
+    handOver.stateRestore = false;
+}
+
+void TavikAudioProcessor::noteChangeDuringHandOver (const juce::String& parameterID) noexcept
+{
+    if (! handOver.stateRestore)
+        return;
+
+    if (const auto* row = findParameterRow (parameterID))
+        handOver.changedSince[(size_t) row->index] = true;
+}
+
+// The defaults, but a parameter changed since the hand-over keeps its value.
+void TavikAudioProcessor::runWaitingStateRestore()
+{
+    const juce::ScopedLock sl (stateLock);
+
+    if (! handOver.stateRestore.exchange (false))
+        return;
+
+    juce::ValueTree restored (stateType);
+
+    for (const auto& row : parameterTable)
+        if (handOver.changedSince[(size_t) row.index])
+            restored.appendChild (parameterChild (row.id, apvts.getRawParameterValue (row.id)->load()), nullptr);
+
+    replaceParameterState (restored);
+}
+
+void TavikAudioProcessor::HandOver::handleAsyncUpdate()
+{
+    // Several resets waiting together come to the same as one.
+    if (resets.exchange (0) > 0)
         processor.resetAndResend();
 
-    if (pendingInits.exchange (0) > 0)
-        processor.restoreDefaults();
+    processor.runWaitingStateRestore();
 
-    if (const auto program = pendingProgram.exchange (-1); program >= 0)
-        processor.loadProgram (program);
-
-    if (pendingInitAnnouncement.exchange (false))
+    if (initAnnouncement.exchange (false))
         if (auto* initButton = processor.apvts.getParameter ("InitButton"))
             initButton->sendValueChangedMessageToListeners (initButton->getValue());
 }

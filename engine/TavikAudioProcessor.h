@@ -23,35 +23,58 @@ struct VoiceNoteEntry
     own; its one stereo output is always silent.
 
     ---------------------------------------------------------------------------
-    Threads and the engine lock
+    Threads
     ---------------------------------------------------------------------------
     parameterChanged() runs on whichever thread changes a parameter: the
-    message thread (editor, state loads, programs, "InitButton"'s nested
-    calls), the audio thread (controllers, the pitch wheel, velocity-to-volume,
-    host automation delivered with the block) or a host's own thread. It writes
-    the plain copies and the note lists that block processing reads and walks.
+    message thread (editor, state loads, programs), the audio thread
+    (controllers, the pitch wheel, velocity-to-volume, host automation
+    delivered with the block) or a host's own loader or interface thread. It
+    writes the plain copies and the note lists that block processing reads
+    and walks.
 
-    One recursive lock, engineLock, makes these accesses whole:
+    The engine lock. One recursive lock, engineLock, makes these accesses
+    whole:
       - parameterChanged() holds it for one dispatch (re-entry on the same
-        thread is fine, which "InitButton" and the controller path need);
+        thread is fine, which the controller path needs);
       - processBlock() holds it while it handles one MIDI event.
-
     Three rules keep it safe and short:
       1. It is never held across the chip reset's 300 ms pause: "ResetButton"
          resets the device first and takes the lock only for the resend.
       2. It is never held while we call into the framework's parameter
          notification (announcing a controller value, setting "SidVol" from
-         the velocity, "InitButton"'s replaceState). The framework holds its
-         own listener locks while it calls parameterChanged(), so holding ours
-         across such a call would invert the lock order.
+         the velocity, replacing the parameter state). The framework holds
+         its own listener locks while it calls parameterChanged(), so holding
+         ours across such a call would invert the lock order.
       3. Inside it we only touch the copies, the note lists and the device's
          setters, whose own locks are leaves held for a few instructions.
     So the audio thread waits at most for one dispatch on another thread.
 
-    "ResetButton", "InitButton" and program changes that arrive on another
-    thread than the message thread (a host's automation on the audio thread)
-    are handed to the message thread: the reset pauses 300 ms and the other
-    two replace the whole parameter state.
+    The audio thread. A thread is an audio thread once it has run
+    processBlock() (of any TAVIK-Pim processor in this module), and the
+    message thread never is one. A change a host delivers on a thread before
+    that thread's first block counts as another thread's.
+
+    Whole-state changes keep the host's order. "ResetButton", "InitButton",
+    program changes and state loads run at once, in the order made, on every
+    thread but the audio thread; a host's loader thread waits for the
+    reset's 300 ms as the message thread does. On the audio thread only the
+    part that cannot wait is done at once ("InitButton" empties the note
+    lists, a program change becomes the current program); the reset's pause
+    and the replacement of the parameter state are handed to the message
+    thread. What is handed on never undoes what came after it:
+      - a later state load or program change cancels a waiting program change
+        or init;
+      - a parameter changed after the hand-over keeps its value when the
+        waiting init or program change runs;
+      - the note lists are not emptied again, so a note played after the
+        change releases normally.
+    stateLock orders the message thread's run of what was handed on against
+    state loads and program changes on other threads. It is never taken on
+    the audio thread.
+
+    Our own replacements of the parameter state (state loads, programs,
+    inits) set "InitButton" like any other parameter, from the tree; that
+    change runs no init of its own.
 
     The four flags the editor reads (midiActivity, voiceTriggered,
     linkEnabled, polyMode) are atomics read and written with relaxed order.
@@ -172,7 +195,7 @@ public:
     juce::MidiMessage currentNote;
     NoteList<VoiceNoteEntry, numVoices> voiceNotes;
 
-    int currentProgram = 0;
+    std::atomic<int> currentProgram { 0 };
 
     juce::MidiKeyboardState keyboardState;
 
@@ -190,31 +213,43 @@ private:
 
     void resetAndResend();
     void restoreDefaults();
-    void loadProgram (int index);
     void sendDefaultsToChip();
     void sendVolumeEnvelopesAndPulseWidths();
 
-    enum class DeferredAction { reset, init, program };
-    void deferToMessageThread (DeferredAction action, int program = 0);
+    // The audio thread and the state replacements this processor makes; see
+    // the class comment.
+    static void markAudioThread() noexcept;
+    static bool isAudioThread() noexcept;
+    bool isReplacingState() const noexcept;
+    void replaceParameterState (const juce::ValueTree& newState);
 
-    // Runs the actions handed over from other threads, on the message thread.
-    class MessageThreadActions : public juce::AsyncUpdater
+    // What the audio thread hands to the message thread.
+    void handResetOver();
+    void handStateRestoreOver();
+    void cancelWaitingStateRestore() noexcept;
+    void noteChangeDuringHandOver (const juce::String& parameterID) noexcept;
+    void runWaitingStateRestore();
+
+    class HandOver : public juce::AsyncUpdater
     {
     public:
-        explicit MessageThreadActions (TavikAudioProcessor& p) : processor (p) {}
-        ~MessageThreadActions() override { cancelPendingUpdate(); }
+        explicit HandOver (TavikAudioProcessor& p) : processor (p) {}
+        ~HandOver() override { cancelPendingUpdate(); }
         void handleAsyncUpdate() override;
 
-        std::atomic<int> pendingResets { 0 };
-        std::atomic<int> pendingInits { 0 };
-        std::atomic<int> pendingProgram { -1 };
-        std::atomic<bool> pendingInitAnnouncement { false };
+        std::atomic<int> resets { 0 };
+        std::atomic<bool> stateRestore { false };   // an init or a program change waits
+        std::array<std::atomic<bool>, parameterTable.size()> changedSince {};   // by parameter index
+        std::atomic<bool> initAnnouncement { false };
 
     private:
         TavikAudioProcessor& processor;
     };
 
-    MessageThreadActions messageThreadActions { *this };
+    HandOver handOver { *this };
+
+    /** Orders whole-state changes on threads other than the audio thread. */
+    juce::CriticalSection stateLock;
 
     // Looked up once: note-on sets it from the velocity on the audio thread.
     juce::RangedAudioParameter* volumeParameter = nullptr;

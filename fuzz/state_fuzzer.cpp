@@ -5,18 +5,28 @@
 
 /*
     Feeds arbitrary blocks to setStateInformation. Besides crashes and
-    sanitizer reports it checks that whatever a block did, every parameter
-    still holds a whole number inside its range, and the state saved
-    afterwards loads again.
+    sanitizer reports it checks that whatever a block did:
+      - every parameter holds a whole number inside its range;
+      - the state saved afterwards holds every parameter with exactly the
+        value the parameter has;
+      - loading that saved state into another processor reproduces them all.
 */
 namespace
 {
-    TavikAudioProcessor* processor = nullptr;
-
     void check (bool condition)
     {
         if (! condition)
             __builtin_trap();
+    }
+
+    TavikAudioProcessor* processor = nullptr;
+    TavikAudioProcessor* replica = nullptr;
+
+    float valueOf (juce::AudioProcessorParameter* p)
+    {
+        auto* parameter = dynamic_cast<juce::AudioParameterFloat*> (p);
+        check (parameter != nullptr);
+        return parameter->get();
     }
 }
 
@@ -27,6 +37,7 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
     juce::initialiseJuce_GUI();
     HardSIDStandin_SetDeviceCount (0);   // no write thread, no reset pause
     processor = new TavikAudioProcessor();
+    replica = new TavikAudioProcessor();
     return 0;
 }
 
@@ -36,17 +47,30 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     for (auto* p : processor->getParameters())
     {
-        auto* parameter = dynamic_cast<juce::AudioParameterFloat*> (p);
-        check (parameter != nullptr);
-
-        const auto value = parameter->get();
-        check (std::isfinite (value) && value >= parameter->range.start && value <= parameter->range.end
-               && value == std::round (value));
+        const auto value = valueOf (p);
+        const auto& range = dynamic_cast<juce::AudioParameterFloat*> (p)->range;
+        check (std::isfinite (value) && value >= range.start && value <= range.end && value == std::round (value));
     }
 
     juce::MemoryBlock saved;
     processor->getStateInformation (saved);
     check (saved.getSize() > 9);
-    processor->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8,
+                                                             (int) saved.getSize() - 9));
+    check (xml != nullptr);
+
+    for (auto* p : processor->getParameters())
+    {
+        const auto* child = xml->getChildByAttribute ("id", dynamic_cast<juce::AudioProcessorParameterWithID*> (p)->paramID);
+        check (child != nullptr && child->hasAttribute ("value"));
+        check ((float) child->getDoubleAttribute ("value") == valueOf (p));
+    }
+
+    replica->setStateInformation (saved.getData(), (int) saved.getSize());
+
+    for (int i = 0; i < processor->getParameters().size(); ++i)
+        check (valueOf (replica->getParameters()[i]) == valueOf (processor->getParameters()[i]));
+
     return 0;
 }

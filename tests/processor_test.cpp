@@ -1,6 +1,7 @@
 #include "ProcessorFixture.h"
 #include "MessagePump.h"
 
+#include <functional>
 #include <thread>
 
 namespace
@@ -566,27 +567,177 @@ TEST_F (ProcessorTest, HostHearsInitButtonBackAtZeroLast)
     processor->removeListener (&host);
 }
 
-// A host's automation of "ResetButton" or "InitButton" on the audio thread
-// is carried out on the message thread.
-TEST_F (ProcessorTest, ResetAndInitFromAnotherThreadRunOnTheMessageThread)
+//==============================================================================
+// The host's order across threads. A host calls from the message thread, its
+// own loader thread and the audio thread; whole-state changes must come out
+// in the order it made them.
+
+// Runs `then` on a new thread that has processed a block first: an audio thread.
+void onAudioThread (TavikAudioProcessor& processor, std::function<void()> then)
+{
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer none;
+        processor.processBlock (buffer, none);
+        then();
+    });
+    audio.join();
+}
+
+void playBlock (TavikAudioProcessor& processor, juce::MidiMessage message)
+{
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    midi.addEvent (message, 0);
+    processor.processBlock (buffer, midi);
+}
+
+// A loaded state whose "InitButton" differs from the processor's runs no
+// init: every parameter takes the block's value and stays tied to the tree
+// that is saved next.
+TEST_F (ProcessorTest, StateWithInitButtonSetLoadsWhole)
+{
+    const auto block = stateBlock (R"(<TAVIK><PARAM id="AttAck1" value="9"/><PARAM id="InitButton" value="1"/>)"
+                                   R"(<PARAM id="SidVol" value="3"/><PARAM id="TuNe" value="40"/></TAVIK>)");
+    processor->setStateInformation (block.getData(), (int) block.getSize());
+    pumpMessages (20);
+
+    EXPECT_EQ (parameterValue ("AttAck1"), 9.0f);
+    EXPECT_EQ (parameterValue ("SidVol"), 3.0f);
+    EXPECT_EQ (parameterValue ("TuNe"), 40.0f);
+    EXPECT_EQ (processor->attack[0], 9);
+
+    setParameter ("SidVol", 9.0f);   // as a host would, after the load
+
+    juce::MemoryBlock saved;
+    processor->getStateInformation (saved);
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8,
+                                                             (int) saved.getSize() - 9));
+    ASSERT_NE (xml, nullptr);
+
+    for (const auto& row : parameterTable)
+    {
+        const auto* param = xml->getChildByAttribute ("id", row.id);
+        ASSERT_NE (param, nullptr) << row.id;
+        ASSERT_TRUE (param->hasAttribute ("value")) << row.id;
+        EXPECT_EQ ((float) param->getDoubleAttribute ("value"), parameterValue (row.id)) << row.id;
+    }
+
+    TavikAudioProcessor other;
+    other.setStateInformation (saved.getData(), (int) saved.getSize());
+    EXPECT_EQ (other.volume, 9);
+    EXPECT_EQ (other.attack[0], 9);
+    EXPECT_EQ (other.tune, 40.0f);
+}
+
+// A DAW reopening a project from its own thread: the program change it makes
+// first must not undo the state it loads next.
+TEST_F (ProcessorTest, LoaderThreadProgramThenStateKeepsTheState)
+{
+    const auto block = stateBlock (R"(<TAVIK><PARAM id="AttAck1" value="5"/><PARAM id="SidVol" value="12"/></TAVIK>)");
+
+    std::thread loader ([&]
+    {
+        processor->setCurrentProgram (0);
+        processor->setStateInformation (block.getData(), (int) block.getSize());
+    });
+    loader.join();
+    pumpMessages (50);
+
+    EXPECT_EQ (parameterValue ("AttAck1"), 5.0f);
+    EXPECT_EQ (parameterValue ("SidVol"), 12.0f);
+    EXPECT_EQ (processor->attack[0], 5);
+    EXPECT_EQ (processor->volume, 12);
+}
+
+// A loader thread's reset and init run at once, as on the message thread.
+TEST_F (ProcessorTest, LoaderThreadResetAndInitRunAtOnce)
 {
     setParameter ("AttAck1", 9.0f);
     markWrites();
 
-    std::thread host ([this]
+    std::thread loader ([this]
+    {
+        processor->parameterChanged ("ResetButton", 1.0f);
+        processor->parameterChanged ("InitButton", 1.0f);
+    });
+    loader.join();
+
+    EXPECT_EQ (newWrites().size(), 48u + 1u);   // the resend, then the init's attack write
+    EXPECT_EQ (parameterValue ("AttAck1"), 1.0f);
+}
+
+// On the audio thread the reset's pause and the state replacement wait for
+// the message thread; a parameter the host changes after the hand-over keeps
+// its value.
+TEST_F (ProcessorTest, AudioThreadHandsResetAndInitOn)
+{
+    setParameter ("AttAck1", 9.0f);
+    markWrites();
+
+    onAudioThread (*processor, [this]
     {
         processor->parameterChanged ("ResetButton", 1.0f);
         processor->parameterChanged ("ResetButton", 0.0f);
-        processor->parameterChanged ("InitButton", 1.0f);
+        setParameter ("InitButton", 1.0f);
+        setParameter ("SidVol", 4.0f);
     });
-    host.join();
-    EXPECT_TRUE (newWrites().empty());
+
+    EXPECT_EQ (newWrites(), (std::vector<RegWrite> { { 24, 0x04 } }));   // the volume alone
+    EXPECT_EQ (parameterValue ("AttAck1"), 9.0f);
 
     pumpMessages (50);
 
-    const auto writes = newWrites();
-    EXPECT_GE (writes.size(), 48u);
+    EXPECT_GE (newWrites().size(), 48u);
     EXPECT_EQ (parameterValue ("AttAck1"), 1.0f);
+    EXPECT_EQ (parameterValue ("InitButton"), 0.0f);
+    EXPECT_EQ (parameterValue ("SidVol"), 4.0f);
+    EXPECT_EQ (processor->volume, 4);
+}
+
+// A state load after a waiting init or program change supersedes it, also
+// for the values it loads that equal those already set.
+TEST_F (ProcessorTest, LaterStateLoadSupersedesWhatTheAudioThreadHandedOn)
+{
+    const auto block = stateBlock (R"(<TAVIK><PARAM id="AttAck1" value="5"/></TAVIK>)");
+    setParameter ("AttAck1", 5.0f);
+
+    const std::function<void()> handOvers[] =
+    {
+        [this] { setParameter ("InitButton", 1.0f); },
+        [this] { processor->setCurrentProgram (2); },
+    };
+
+    for (const auto& handOver : handOvers)
+    {
+        onAudioThread (*processor, handOver);
+        processor->setStateInformation (block.getData(), (int) block.getSize());
+        pumpMessages (50);
+        EXPECT_EQ (parameterValue ("AttAck1"), 5.0f);
+        EXPECT_EQ (processor->attack[0], 5);
+    }
+
+    EXPECT_EQ (processor->getCurrentProgram(), 2);
+}
+
+// A host's "InitButton" and a note-on in one block, the note-off later: the
+// note releases and its gate closes.
+TEST_F (ProcessorTest, NoteAfterAudioThreadInitReleases)
+{
+    onAudioThread (*processor, [this]
+    {
+        setParameter ("InitButton", 1.0f);
+        playBlock (*processor, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
+    });
+    pumpMessages (50);
+    onAudioThread (*processor, [this] { playBlock (*processor, juce::MidiMessage::noteOff (1, 60)); });
+
+    for (int voice = 0; voice < TavikAudioProcessor::numVoices; ++voice)
+    {
+        EXPECT_FALSE (processor->gateState[voice]) << voice;
+        EXPECT_EQ (device().getShadow()[(size_t) voice].controlBits & 1, 0) << voice;
+    }
 }
 
 //==============================================================================
