@@ -258,11 +258,11 @@ void TavikAudioProcessor::resetAndResend()
 
 void TavikAudioProcessor::restoreDefaults()
 {
-    // The framework sets every parameter back to its default and reports each
-    // change to parameterChanged before the replacement returns, on this
-    // thread. "InitButton" falls back to 0 on the way without running again.
+    // Every parameter goes back to its default, each change reported to
+    // parameterChanged on this thread before this returns. "InitButton"
+    // falls back to 0 on the way without running again.
     cancelWaitingStateRestore();
-    replaceParameterState (juce::ValueTree (apvts.state.getType()));
+    setEveryParameterToDefault();
 
     {
         const juce::ScopedLock sl (engineLock);

@@ -4,4 +4,5 @@ target_sources(TavikPim PRIVATE
     engine/ParameterDispatch.cpp
     engine/SavedState.cpp
     engine/NoteEngine.cpp
-    engine/Controllers.cpp)
+    engine/Controllers.cpp
+    engine/ThreadSet.h)

@@ -7,11 +7,19 @@ namespace
     const juce::Identifier paramType { "PARAM" };
     constexpr int numPrograms = 3;
 
-    // Set on a thread by its first block: see the class comment.
-    thread_local bool threadRunsBlocks = false;
+    // Marks this thread as replacing the parameter state for as long as it lives.
+    template <typename Set>
+    class ScopedReplacement
+    {
+    public:
+        explicit ScopedReplacement (Set& s) : set (s), added (s.add (id)) {}
+        ~ScopedReplacement() { if (added) set.remove (id); }
 
-    // The processor whose parameter state this thread is replacing, if any.
-    thread_local const TavikAudioProcessor* stateReplacedBy = nullptr;
+    private:
+        Set& set;
+        const juce::Thread::ThreadID id = juce::Thread::getCurrentThreadId();
+        const bool added;
+    };
 
     juce::ValueTree parameterChild (const char* id, float value)
     {
@@ -144,17 +152,18 @@ void TavikAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 void TavikAudioProcessor::markAudioThread() noexcept
 {
-    threadRunsBlocks = true;
+    audioThreads.add (juce::Thread::getCurrentThreadId());
 }
 
-bool TavikAudioProcessor::isAudioThread() noexcept
+bool TavikAudioProcessor::isAudioThread() const noexcept
 {
-    return threadRunsBlocks && ! juce::MessageManager::existsAndIsCurrentThread();
+    return audioThreads.contains (juce::Thread::getCurrentThreadId())
+        && ! juce::MessageManager::existsAndIsCurrentThread();
 }
 
 bool TavikAudioProcessor::isReplacingState() const noexcept
 {
-    return stateReplacedBy == this;
+    return replacingThreads.contains (juce::Thread::getCurrentThreadId());
 }
 
 // Every parameter gets a child with its value: one the tree lacks takes its
@@ -169,8 +178,21 @@ void TavikAudioProcessor::replaceParameterState (const juce::ValueTree& newState
         if (! complete.getChildWithProperty ("id", row.id).isValid())
             complete.appendChild (parameterChild (row.id, row.defaultValue), nullptr);
 
-    const juce::ScopedValueSetter<const TavikAudioProcessor*> replacing (stateReplacedBy, this);
+    const ScopedReplacement replacing (replacingThreads);
     apvts.replaceState (complete);
+}
+
+// From inside a parameter's own notification, as "InitButton" runs: setting
+// the parameters one by one takes only their own locks. Replacing the state
+// tree here would take the framework's tree lock inside that notification,
+// the opposite order to a state load on another thread.
+void TavikAudioProcessor::setEveryParameterToDefault()
+{
+    const ScopedReplacement replacing (replacingThreads);
+
+    for (auto* parameter : getParameters())
+        if (parameter->getValue() != parameter->getDefaultValue())
+            parameter->setValueNotifyingHost (parameter->getDefaultValue());
 }
 
 void TavikAudioProcessor::handResetOver()

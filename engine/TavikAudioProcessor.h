@@ -5,6 +5,7 @@
 
 #include "HardSIDDevice.h"
 #include "ParameterTable.h"
+#include "ThreadSet.h"
 
 #include <array>
 #include <atomic>
@@ -49,10 +50,11 @@ struct VoiceNoteEntry
          setters, whose own locks are leaves held for a few instructions.
     So the audio thread waits at most for one dispatch on another thread.
 
-    The audio thread. A thread is an audio thread once it has run
-    processBlock() (of any TAVIK-Pim processor in this module), and the
-    message thread never is one. A change a host delivers on a thread before
-    that thread's first block counts as another thread's.
+    The audio thread. A thread is an audio thread once it has run this
+    processor's processBlock(), and the message thread never is one. The
+    threads are known by ID, without thread-local storage, which would
+    allocate on a thread's first use on Windows. A change a host delivers on
+    a thread before that thread's first block counts as another thread's.
 
     Whole-state changes keep the host's order. "ResetButton", "InitButton",
     program changes and state loads run at once, in the order made, on every
@@ -73,8 +75,11 @@ struct VoiceNoteEntry
     the audio thread.
 
     Our own replacements of the parameter state (state loads, programs,
-    inits) set "InitButton" like any other parameter, from the tree; that
-    change runs no init of its own.
+    inits) set "InitButton" like any other parameter; that change runs no
+    init of its own. "InitButton" runs inside the framework's notification
+    of its own change, so it sets the parameters one by one rather than
+    replacing the state tree: the tree's lock taken there would invert the
+    lock order against a state load on another thread.
 
     The four flags the editor reads (midiActivity, voiceTriggered,
     linkEnabled, polyMode) are atomics read and written with relaxed order.
@@ -218,10 +223,11 @@ private:
 
     // The audio thread and the state replacements this processor makes; see
     // the class comment.
-    static void markAudioThread() noexcept;
-    static bool isAudioThread() noexcept;
+    void markAudioThread() noexcept;
+    bool isAudioThread() const noexcept;
     bool isReplacingState() const noexcept;
     void replaceParameterState (const juce::ValueTree& newState);
+    void setEveryParameterToDefault();
 
     // What the audio thread hands to the message thread.
     void handResetOver();
@@ -250,6 +256,9 @@ private:
 
     /** Orders whole-state changes on threads other than the audio thread. */
     juce::CriticalSection stateLock;
+
+    ThreadSet<32> audioThreads;       // every thread that has run processBlock
+    ThreadSet<8> replacingThreads;    // threads replacing the parameter state now
 
     // Looked up once: note-on sets it from the velocity on the audio thread.
     juce::RangedAudioParameter* volumeParameter = nullptr;

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "MessagePump.h"
 
 #include <atomic>
 #include <cerrno>
@@ -159,9 +160,12 @@ TEST_F (RealtimeFixture, AudioThreadDoesNotAllocate)
 //==============================================================================
 /*
     Stress for ThreadSanitizer: an audio thread plays a MIDI flood (notes in
-    both modes, controllers, the wheel) while the message thread flips the
-    mode and init switches, moves parameters and loads states. A bounded
-    number of rounds keeps it short even under the sanitizer.
+    both modes, controllers, the wheel) and now and then an init or a program
+    change as a host's automation would, while the message thread flips the
+    mode and init switches, moves parameters, loads states and runs what the
+    audio thread handed on, and a host's loader thread loads states and
+    programs. A bounded number of rounds keeps it short even under the
+    sanitizer.
 */
 TEST (RealtimeStress, AudioAndMessageThreadsShareTheEngine)
 {
@@ -198,17 +202,6 @@ TEST (RealtimeStress, AudioAndMessageThreadsShareTheEngine)
     std::atomic<bool> done { false };
     std::atomic<int> blocksPlayed { 0 };
 
-    std::thread audioThread ([&]
-    {
-        juce::AudioBuffer<float> audio (2, 512);
-
-        for (int i = 0; ! done.load() && i < 4000; ++i)
-        {
-            processor.processBlock (audio, flood[(size_t) i % flood.size()]);
-            ++blocksPlayed;
-        }
-    });
-
     auto set = [&] (const char* id, float value)
     {
         auto* parameter = processor.apvts.getParameter (id);
@@ -216,6 +209,38 @@ TEST (RealtimeStress, AudioAndMessageThreadsShareTheEngine)
     };
 
     juce::MemoryBlock savedState;
+    processor.getStateInformation (savedState);
+    const auto loaderState = savedState;
+
+    std::thread audioThread ([&]
+    {
+        juce::AudioBuffer<float> audio (2, 512);
+
+        for (int i = 0; ! done.load() && i < 4000; ++i)
+        {
+            if (i % 50 == 25)
+                set ("InitButton", (float) ((i / 50) % 2));
+
+            if (i % 50 == 0)
+                processor.setCurrentProgram ((i / 50) % 3);
+
+            processor.processBlock (audio, flood[(size_t) i % flood.size()]);
+            ++blocksPlayed;
+        }
+    });
+
+    std::thread loaderThread ([&]
+    {
+        for (int i = 0; ! done.load() && i < 200; ++i)
+        {
+            if (i % 2 == 0)
+                processor.setStateInformation (loaderState.getData(), (int) loaderState.getSize());
+            else
+                processor.setCurrentProgram (i % 3);
+
+            std::this_thread::yield();
+        }
+    });
 
     for (int round = 0; round < 400; ++round)
     {
@@ -244,10 +269,15 @@ TEST (RealtimeStress, AudioAndMessageThreadsShareTheEngine)
 
         if (round % 10 == 0)
             processor.apvts.copyState();   // flushes the parameters into the tree, as the state's timer does
+
+        if (round % 20 == 0)
+            pumpMessages (1);   // what the audio thread handed on
     }
 
     done = true;
     audioThread.join();
+    loaderThread.join();
+    pumpMessages (1);
 
     EXPECT_GT (blocksPlayed.load(), 0);
 
