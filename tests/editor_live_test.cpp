@@ -274,6 +274,122 @@ INSTANTIATE_TEST_SUITE_P (Editor, ClickFlips, ::testing::Values (FlipCase { "res
                           [] (const auto& info) { return std::string (info.param.parameterID); });
 
 //==============================================================================
+// Which parameter each control of the panel drives: control name and
+// parameter ID, in the panel's binding order.
+struct Binding
+{
+    const char* control;
+    const char* parameterID;
+};
+
+std::ostream& operator<< (std::ostream& os, const Binding& b)   { return os << b.control; }
+
+const Binding bindings[]
+{
+    { "sidvolume slider", "SidVol" },               { "Vel2Vol button", "VelVol" },
+    { "attack1 slider", "AttAck1" },                { "attack2 slider", "AttAck2" },
+    { "attack3 slider", "AttAck3" },                { "decay1 slider", "DeCay1" },
+    { "decay2 slider", "DeCay2" },                  { "decay3 slider", "DeCay3" },
+    { "sustain1 slider", "SuStain1" },              { "sustain2 slider", "SuStain2" },
+    { "sustain3 slider", "SuStain3" },              { "release1 slider", "ReLease1" },
+    { "release2 slider", "ReLease2" },              { "release3 slider", "ReLease3" },
+    { "pulsew1 slider", "PulsW1" },                 { "pulsew2 slider", "PulsW2" },
+    { "pulsew3 slider", "PulsW3" },                 { "voice1 toggle button", "VoiCe1" },
+    { "voice2 toggle button", "VoiCe2" },           { "voice3 toggle button", "VoiCe3" },
+    { "octave1 slider", "OcTave1" },                { "octave2 slider", "OcTave2" },
+    { "octave3 slider", "OcTave3" },                { "semi1 slider", "SeMi1" },
+    { "semi2 slider", "SeMi2" },                    { "semi3 slider", "SeMi3" },
+    { "cent1 slider", "CenT1" },                    { "cent2 slider", "CenT2" },
+    { "cent3 slider", "CenT3" },                    { "noise1 toggle button", "NoiSe1" },
+    { "noise2 toggle button", "NoiSe2" },           { "noise3 toggle button", "NoiSe3" },
+    { "pulse1 toggle button", "PulSe1" },           { "pulse2 toggle button", "PulSe2" },
+    { "pulse3 toggle button", "PulSe3" },           { "saw1 toggle button", "SaW1" },
+    { "saw2 toggle button", "SaW2" },               { "saw3 toggle button", "SaW3" },
+    { "tria1 toggle button", "TriA1" },             { "tria2 toggle button", "TriA2" },
+    { "tria3 toggle button", "TriA3" },             { "ringmod1 toggle button", "RingMod1" },
+    { "ringmod2 toggle button", "RingMod2" },       { "ringmod3 toggle button", "RingMod3" },
+    { "syn1 toggle button", "SynC1" },              { "sync2 toggle button", "SynC2" },
+    { "sync3 toggle button", "SynC3" },             { "cutoff slider", "FilterFreq" },
+    { "resonance slider", "ResoNance" },            { "scale toggle button", "FilterScale" },
+    { "Filer1 toggle button", "FilTer1" },          { "Filter2 toggle button", "FilTer2" },
+    { "Filter3 toggle button", "FilTer3" },         { "FilterIn toggle button", "FilTerIn" },
+    { "lowpass toggle button", "FilTerLP" },        { "band pass toggle button", "FilTerBP" },
+    { "high pass toggle button", "FilTerHP" },      { "3off toggle button", "FilTer3OFF" },
+    { "legatomode", "LegatoMode" },                 { "noteprioritymode", "NotePriorityMode" },
+    { "midichannel", "MidiChannel" },               { "reset button", "ResetButton" },
+    { "init button", "InitButton" },                { "link button", "LinkButton" },
+    { "pitchbend slider", "PitchBender" },          { "bend1 toggle button", "BeNd1" },
+    { "bend2 toggle button", "BeNd2" },             { "bend3 toggle button", "BeNd3" },
+    { "mode button", "ModeButton" },                { "tune slider", "TuNe" },
+};
+
+class ControlDrives : public LiveEditorTest, public ::testing::WithParamInterface<Binding> {};
+
+// From the defaults, the control is moved as a user moves it: a slider to
+// the other end of its range, a button clicked, a combo box's last item
+// chosen. Its own parameter takes the value the control shows, and no other
+// parameter is reported or changed.
+TEST_P (ControlDrives, ItsOwnParameterAndNoOther)
+{
+    const auto b = GetParam();
+    openEditor();
+
+    juce::Component* found = nullptr;
+
+    for (auto* child : editor->getChildren())
+        if (child->getName() == b.control)
+            found = child;
+
+    ASSERT_NE (found, nullptr);
+
+    const auto& parameters = processor->getParameters();
+    std::vector<float> before;
+
+    for (auto* p : parameters)
+        before.push_back (p->getValue());
+
+    ChangeCounter counter (*processor);
+    auto* knob = dynamic_cast<juce::Slider*> (found);
+    auto* toggle = dynamic_cast<juce::Button*> (found);
+    auto* box = dynamic_cast<juce::ComboBox*> (found);
+
+    if (knob != nullptr)
+        knob->setValue (knob->getValue() == knob->getMaximum() ? knob->getMinimum() : knob->getMaximum(),
+                        juce::sendNotificationSync);
+    else if (toggle != nullptr)
+        toggle->triggerClick();   // delivered through the message loop, as a click is
+    else if (box != nullptr)
+        box->setSelectedItemIndex (box->getNumItems() - 1, juce::sendNotificationSync);
+
+    pump();
+
+    const double shown = knob != nullptr   ? knob->getValue()
+                       : toggle != nullptr ? (toggle->getToggleState() ? 1.0 : 0.0)
+                       : box != nullptr    ? box->getSelectedItemIndex()
+                                           : -1.0;
+
+    std::vector<juce::String> reported;
+
+    for (auto* p : parameters)
+    {
+        const auto index = (size_t) p->getParameterIndex();
+        const auto& id = static_cast<juce::RangedAudioParameter*> (p)->paramID;
+
+        if (counter.changes[index] > 0)
+            reported.push_back (id);
+
+        if (id != b.parameterID)
+            EXPECT_EQ (p->getValue(), before[index]) << id;
+    }
+
+    EXPECT_EQ (reported, std::vector<juce::String> { b.parameterID });
+    EXPECT_EQ (parameterValue (b.parameterID), shown);
+}
+
+INSTANTIATE_TEST_SUITE_P (Editor, ControlDrives, ::testing::ValuesIn (bindings),
+                          [] (const auto& info) { return std::string (info.param.parameterID); });
+
+//==============================================================================
 // Block processing announces a controller's value to the parameter's
 // listeners on the audio thread without setting the parameter (controller 73
 // is AttAck1, parameter 2).

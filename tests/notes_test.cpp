@@ -206,6 +206,26 @@ TEST_F (NoteFixture, ForgottenKeysDropTheOldestHeldNote)
 }
 
 //==============================================================================
+// The control register through notes: a gate opening and closing keeps the
+// voice's waveform nibble and its sync (0x02) and ring modulation (0x04) bits.
+TEST_F (NoteFixture, GatesKeepWaveformSyncAndRing)
+{
+    run ({ set ("PulSe1", 0), set ("SaW1", 1), set ("SynC1", 1), set ("RingMod1", 1),   // sawtooth, sync, ring
+           set ("TriA2", 1), set ("SynC2", 1),                                          // triangle and pulse, sync
+           set ("PulSe3", 0), set ("NoiSe3", 1), set ("RingMod3", 1) });                // noise, ring
+
+    const Writes open { { 4, 0x27 }, { 11, 0x53 }, { 18, 0x85 } };
+    const Writes closed { { 4, 0x26 }, { 11, 0x52 }, { 18, 0x84 } };
+
+    EXPECT_EQ (run ({ on (60), off (60) }),
+               tune (1, 60) + Writes { open[0] } + tune (2, 60) + Writes { open[1] } + tune (3, 60) + Writes { open[2] } + closed);
+
+    run ({ set ("ModeButton", 1) });
+    EXPECT_EQ (run ({ on (60), on (62), off (60), off (62) }),
+               tune (1, 60) + Writes { open[0] } + tune (2, 62) + Writes ({ open[1], closed[0], closed[1] }));
+}
+
+//==============================================================================
 // Frequencies
 
 TEST_F (NoteFixture, Note69IsFrequencyWord7493)
@@ -351,6 +371,15 @@ TEST_P (VelocityToVolume, SetsTheVolumeBeforeTheNote)
 INSTANTIATE_TEST_SUITE_P (Notes, VelocityToVolume, ::testing::Values (
     VelocityCase { 127, 15 }, VelocityCase { 64, 8 }, VelocityCase { 5, 1 }, VelocityCase { 4, 0 }),
     [] (const auto& info) { return "velocity" + std::to_string (info.param.velocity); });
+
+// Poly mode too: each note's volume is written before its frequency.
+TEST_F (NoteFixture, VelocitySetsTheVolumeBeforeEachPolyNote)
+{
+    run ({ set ("VelVol", 1), set ("ModeButton", 1), set ("SidVol", 3) });
+
+    EXPECT_EQ (run ({ on (60, 127), on (64, 64), off (60), on (67, 5) }),
+               volume (15) + play (1, 60) + volume (8) + play (2, 64) + gate (1, false) + volume (1) + play (1, 67));
+}
 
 TEST_F (NoteFixture, VelocityComesBackWithTheNotePlayedOnRelease)
 {

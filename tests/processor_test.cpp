@@ -444,6 +444,32 @@ INSTANTIATE_TEST_SUITE_P (Processor, Dispatch, ::testing::Values (
     DispatchCase { "wrongLetterCase",     {}, { { "sidvol", 3 }, { "SIDVOL", 3 }, { "Attack1", 3 }, { "", 1 } }, {} }),
     [] (const auto& info) { return std::string (info.param.name); });
 
+// Each filter switch reaches its own bit: the mode switches the high nibble
+// of register 24 above the volume, the routing switches the low nibble of
+// register 23 below the resonance.
+TEST_F (ProcessorTest, EachFilterSwitchSetsItsOwnBit)
+{
+    struct SwitchBit { const char* id; int reg, bit; };
+
+    const SwitchBit switches[]
+    {
+        { "FilTerLP", 24, 0x10 }, { "FilTerBP", 24, 0x20 }, { "FilTerHP", 24, 0x40 }, { "FilTer3OFF", 24, 0x80 },
+        { "FilTer1",  23, 0x01 }, { "FilTer2",  23, 0x02 }, { "FilTer3",  23, 0x04 }, { "FilTerIn",   23, 0x08 },
+    };
+
+    setParameter ("SidVol", 5);
+    setParameter ("ResoNance", 9);
+    const auto otherNibble = [] (int reg) { return reg == 24 ? 0x05 : 0x90; };
+
+    for (const auto& s : switches)
+    {
+        markWrites();
+        setParameter (s.id, 1);
+        setParameter (s.id, 0);
+        EXPECT_EQ (newWrites(), (std::vector<RegWrite> { { s.reg, s.bit | otherNibble (s.reg) }, { s.reg, otherNibble (s.reg) } })) << s.id;
+    }
+}
+
 TEST_F (ProcessorTest, WholeNumberCopiesTruncateTowardZero)
 {
     processor->parameterChanged ("OcTave1", -3.9f);
@@ -498,6 +524,61 @@ TEST_F (ProcessorTest, ResetButtonResendsEverySettingOnEachChange)
 
     setParameter ("ResetButton", 0.0f);
     EXPECT_EQ (newWrites(), resendWrites());
+}
+
+// Every setting at a value of its own, away from its default, so that a
+// resend that takes another setting's copy writes a different byte.
+TEST_F (ProcessorTest, ResetButtonResendsEachSettingFromItsOwnCopy)
+{
+    const std::pair<const char*, float> settings[]
+    {
+        { "SidVol", 1 },
+        { "AttAck1", 2 },  { "DeCay1", 5 },  { "SuStain1", 9 },   { "ReLease1", 12 },
+        { "AttAck2", 3 },  { "DeCay2", 6 },  { "SuStain2", 10 },  { "ReLease2", 13 },
+        { "AttAck3", 4 },  { "DeCay3", 8 },  { "SuStain3", 11 },  { "ReLease3", 14 },
+        { "PulsW1", 0x123 }, { "PulsW2", 0x456 }, { "PulsW3", 0x789 },
+        { "TriA1", 1 }, { "PulSe1", 0 }, { "NoiSe1", 1 },     // waveform 9
+        { "SaW2", 1 },                                        // waveform 6
+        { "TriA3", 1 }, { "SaW3", 1 }, { "PulSe3", 0 },       // waveform 3
+        { "RingMod1", 1 }, { "SynC2", 1 }, { "RingMod3", 1 }, { "SynC3", 1 },
+        { "FilterScale", 1 }, { "FilterFreq", 2000 },         // stored scaled: 69
+        { "ResoNance", 15 },
+        { "FilTer2", 1 }, { "FilTerIn", 1 },                  // routing 0xA
+        { "FilTerLP", 1 }, { "FilTerHP", 1 },                 // mode 5
+    };
+
+    for (const auto& [id, value] : settings)
+        setParameter (id, value);
+
+    // The shadow is clear after the reset, so each byte holds only what the
+    // resend has sent so far.
+    const std::vector<RegWrite> expected
+    {
+        { 24, 0x01 },
+        { 5, 0x20 },  { 5, 0x25 },  { 6, 0x90 },  { 6, 0x9C },
+        { 12, 0x30 }, { 12, 0x36 }, { 13, 0xA0 }, { 13, 0xAD },
+        { 19, 0x40 }, { 19, 0x48 }, { 20, 0xB0 }, { 20, 0xBE },
+        { 2, 0x23 }, { 3, 0x01 }, { 9, 0x56 }, { 10, 0x04 }, { 16, 0x89 }, { 17, 0x07 },
+        { 4, 0x98 }, { 11, 0x60 }, { 18, 0x30 },   // triangle: each voice's whole waveform, noise with the test bit
+        { 4, 0x98 }, { 11, 0x60 }, { 18, 0x30 },   // sawtooth
+        { 4, 0x98 }, { 11, 0x60 }, { 18, 0x30 },   // pulse
+        { 4, 0x98 }, { 11, 0x60 }, { 18, 0x30 },   // noise
+        { 4, 0x94 }, { 11, 0x60 }, { 18, 0x34 },   // ring modulation
+        { 4, 0x94 }, { 11, 0x62 }, { 18, 0x36 },   // sync
+        { 21, 5 }, { 22, 8 },
+        { 23, 0xF0 },
+        { 23, 0xFA }, { 23, 0xFA }, { 23, 0xFA }, { 23, 0xFA },
+        { 24, 0x51 }, { 24, 0x51 }, { 24, 0x51 }, { 24, 0x51 },
+    };
+
+    ASSERT_EQ (expected.size(), 48u);
+
+    for (float flip : { 1.0f, 0.0f })
+    {
+        markWrites();
+        setParameter ("ResetButton", flip);
+        EXPECT_EQ (newWrites(), expected) << "ResetButton " << flip;
+    }
 }
 
 TEST_F (StandinDriverTest, ResetButtonOnReadyDeviceResetsBeforeTheResend)
