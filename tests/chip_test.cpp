@@ -129,16 +129,23 @@ TEST_F (StandinDriverTest, The16384thUnsentWriteDropsTheOldest)
 //==============================================================================
 // The write thread
 
+// Polls until the condition holds, for ten seconds at most; says whether it did.
+template <typename Condition>
+bool waitUntil (Condition&& condition)
+{
+    for (int i = 0; i < 1000; ++i)
+    {
+        if (condition())
+            return true;
+        juce::Thread::sleep (10);
+    }
+    return condition();
+}
+
 // Waits (bounded) until the stand-in has recorded `count` non-idle writes.
 std::vector<HardSIDStandinEvent> waitForDriverWrites (size_t count)
 {
-    for (int i = 0; i < 500; ++i)
-    {
-        auto events = driverEvents();
-        if (events.size() >= count)
-            return events;
-        juce::Thread::sleep (10);
-    }
+    waitUntil ([count] { return driverEvents().size() >= count; });
     return driverEvents();
 }
 
@@ -161,26 +168,51 @@ TEST_F (StandinDriverTest, ThreadSendsQueuedWritesThenIdlesOnRegister30)
     }
 
     // With nothing queued, the thread keeps writing 0 to register 0x1E.
-    juce::Thread::sleep (20);
-    const auto all = driverEvents (false);
-    const auto idle = std::count_if (all.begin(), all.end(), [] (const auto& e) { return e.reg == 0x1E && e.value == 0; });
-    EXPECT_GT (idle, 10);
+    EXPECT_TRUE (waitUntil ([]
+    {
+        const auto all = driverEvents (false);
+        return std::count_if (all.begin(), all.end(), [] (const auto& e) { return e.reg == 0x1E && e.value == 0; }) > 10;
+    }));
 
     device.stopWriteThread();
     EXPECT_FALSE (device.isWriteThreadRunning());
 }
 
-TEST_F (StandinDriverTest, StartingTheThreadTwiceStartsItOnce)
+/*
+    The stretches of busy answers between the write thread's pauses, from the
+    stand-in's record. A pause is a sleep: the thread blocked between two
+    busy answers, and 20 ms or more passed. On a loaded machine the thread is
+    also held up without pausing, but then it never blocks.
+*/
+struct BusyStretch
 {
-    HardSIDDevice device;
-    device.startWriteThread();
-    device.startWriteThread();
-    EXPECT_TRUE (device.isWriteThreadRunning());
+    uint32_t firstMs, lastButOneMs, lastMs;
+};
 
-    device.writeRegister (5, 0x17);
-    EXPECT_EQ (waitForDriverWrites (1).size(), 1u);
-    device.stopWriteThread();
-    EXPECT_FALSE (device.isWriteThreadRunning());
+std::vector<BusyStretch> busyStretches()
+{
+    std::vector<HardSIDStandinBusyAnswer> record (HARDSID_STANDIN_BUSY_RECORD);
+    record.resize (HardSIDStandin_GetBusyAnswers (record.data(), record.size()));
+    EXPECT_LT (record.size(), (size_t) HARDSID_STANDIN_BUSY_RECORD) << "the record ran full";
+
+    std::vector<BusyStretch> stretches;
+
+    for (size_t i = 0; i < record.size(); ++i)
+    {
+        const auto t = record[i].timeMs;
+
+        if (i == 0 || (record[i].waits != record[i - 1].waits && t - record[i - 1].timeMs >= 20))
+        {
+            stretches.push_back ({ t, t, t });
+        }
+        else
+        {
+            stretches.back().lastButOneMs = stretches.back().lastMs;
+            stretches.back().lastMs = t;
+        }
+    }
+
+    return stretches;
 }
 
 TEST_F (StandinDriverTest, BusyDriverGetsTheSameWriteRetriedWithPauses)
@@ -191,6 +223,12 @@ TEST_F (StandinDriverTest, BusyDriverGetsTheSameWriteRetriedWithPauses)
     device.writeRegister (8, 0x44);
     device.startWriteThread();
 
+    // The thread has taken the first write and retries it. Starting it again
+    // changes nothing: the write in progress is not dropped. (The test waits
+    // on the queue, so that the driver's lock never holds up the thread.)
+    EXPECT_TRUE (waitUntil ([&] { return pendingWrites (device).size() == 1; }));
+    device.startWriteThread();
+    EXPECT_TRUE (waitUntil ([&] { return pendingWrites (device).empty(); }));
     const auto events = waitForDriverWrites (2);
     device.stopWriteThread();
 
@@ -199,20 +237,19 @@ TEST_F (StandinDriverTest, BusyDriverGetsTheSameWriteRetriedWithPauses)
     EXPECT_EQ (events[0].reg, 7);
     EXPECT_EQ (events[1].reg, 8);
 
-    std::vector<uint32_t> times (4096, 0);
-    const auto busy = HardSIDStandin_GetBusyAnswers (times.data(), times.size());
-    ASSERT_GT (busy, 10u);
-    times.erase (std::find (times.begin() + 1, times.end(), 0u), times.end());
+    // The thread pauses 20 ms after each stretch of more than 500 ms of busy
+    // answers: it answers on within 500 ms of a stretch's first answer (its
+    // last answer aside, which ends the stretch), and it never pauses sooner.
+    const auto stretches = busyStretches();
+    ASSERT_FALSE (stretches.empty());
 
-    // A pause of 20 ms after each stretch of more than 500 ms of busy
-    // answers: a few gaps of 20 ms or more in two seconds. (Scheduling on a
-    // loaded machine can add gaps, never remove these.)
-    size_t pauses = 0;
-    for (size_t i = 1; i < times.size(); ++i)
-        if (times[i] - times[i - 1] >= 19)
-            ++pauses;
+    for (const auto& s : stretches)
+        EXPECT_LE (s.lastButOneMs - s.firstMs, 500u) << "no pause in a stretch from " << s.firstMs << " to " << s.lastMs;
 
-    EXPECT_GE (pauses, 2u);
+    // Each stretch after the first starts 20 ms after the last one's end and
+    // goes on for more than 500 ms before it pauses: so many pauses fit.
+    const auto span = stretches.back().firstMs - stretches.front().firstMs;
+    EXPECT_LE (stretches.size() - 1, 1 + span / 520) << span << " ms from the first to the last stretch";
 }
 
 TEST_F (StandinDriverTest, StopRequestEndsThreadAtNextBusyAnswerAndDropsTheRest)
@@ -224,7 +261,7 @@ TEST_F (StandinDriverTest, StopRequestEndsThreadAtNextBusyAnswerAndDropsTheRest)
         device.writeRegister ((juce::uint8) i, 1);
 
     device.startWriteThread();
-    juce::Thread::sleep (50);
+    EXPECT_TRUE (waitUntil ([&] { return pendingWrites (device).size() == 9; }));   // the first is being retried
     device.stopWriteThread();
     EXPECT_FALSE (device.isWriteThreadRunning());
 
@@ -283,11 +320,19 @@ INSTANTIATE_TEST_SUITE_P (Chip, Setters, ::testing::Values (
 
 struct FrequencyCase { float hz; juce::int32 word; };
 
-class FrequencyWords : public ::testing::TestWithParam<FrequencyCase> {};
+class FrequencyWords : public StandinDriverTest, public ::testing::WithParamInterface<FrequencyCase> {};
 
 TEST_P (FrequencyWords, MatchTheChipClock)
 {
-    EXPECT_EQ (HardSIDDevice::frequencyWord (GetParam().hz), GetParam().word);
+    const auto word = GetParam().word;
+    EXPECT_EQ (HardSIDDevice::frequencyWord (GetParam().hz), word);
+
+    HardSIDDevice device;
+    device.setFrequency (2, GetParam().hz);
+    std::vector<RegWrite> expected;
+    if (word >= 0 && word <= 0xFFFF)
+        expected = { { 7, word & 0xFF }, { 8, word >> 8 } };
+    EXPECT_EQ (pendingWrites (device), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P (Chip, FrequencyWords, ::testing::Values (
@@ -297,7 +342,14 @@ INSTANTIATE_TEST_SUITE_P (Chip, FrequencyWords, ::testing::Values (
     FrequencyCase { 0.0f, 0 },
     FrequencyCase { -0.01f, 0 },
     FrequencyCase { std::numeric_limits<float>::infinity(), std::numeric_limits<juce::int32>::min() },
-    FrequencyCase { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<juce::int32>::min() }));
+    FrequencyCase { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<juce::int32>::min() },
+    // Notes with a cent offset as the note engine hands them over. The step
+    // through single precision lifts each to the next word: worked out wholly
+    // in double they would give one less.
+    FrequencyCase { 289.956573486328125f, 4938 },     // note 61 +78 cents
+    FrequencyCase { 903.695556640625f, 15389 },       // note 81 +46 cents
+    FrequencyCase { 1276.54296875f, 21738 },          // note 87 +44 cents
+    FrequencyCase { 2058.236572265625f, 35049 }));    // note 95 +71 cents
 
 TEST_F (StandinDriverTest, FrequencyRefusalsAtTheChipsLimit)
 {

@@ -236,17 +236,53 @@ TEST_F (ProcessorTest, ProgramsRestoreTheDefaults)
     EXPECT_EQ (processor->getProgramName (2), "init 3");
     EXPECT_EQ (processor->getProgramName (3), "");
     EXPECT_EQ (processor->getProgramName (-1), "");
-
-    setParameter ("AttAck2", 12.0f);
-    processor->setCurrentProgram (5);
-    EXPECT_EQ (parameterValue ("AttAck2"), 12.0f);
-    EXPECT_EQ (processor->getCurrentProgram(), 0);
-
-    processor->setCurrentProgram (1);
-    EXPECT_EQ (parameterValue ("AttAck2"), 1.0f);
-    EXPECT_EQ (processor->attack[1], 1);
-    EXPECT_EQ (processor->getCurrentProgram(), 1);
 }
+
+// Program 1 is chosen and every parameter moved off its default first.
+struct ProgramCase { const char* name; int index; bool restores; };
+
+class ProgramIndex : public ProcessorTest, public ::testing::WithParamInterface<ProgramCase> {};
+
+TEST_P (ProgramIndex, RestoresTheDefaultsOnlyForThePrograms)
+{
+    processor->setCurrentProgram (1);
+
+    for (const auto& e : expectedParameters)
+        if (juce::String (e.id) != "ResetButton" && juce::String (e.id) != "InitButton")
+            setParameter (e.id, e.defaultValue == e.end ? e.start : e.end);
+
+    juce::MemoryBlock before;
+    processor->getStateInformation (before);
+    markWrites();
+
+    processor->setCurrentProgram (GetParam().index);
+
+    if (GetParam().restores)
+    {
+        for (const auto& e : expectedParameters)
+            EXPECT_EQ (parameterValue (e.id), e.defaultValue) << e.id;
+
+        EXPECT_EQ (processor->attack[1], 1);
+        EXPECT_EQ (processor->getCurrentProgram(), GetParam().index);
+    }
+    else
+    {
+        juce::MemoryBlock after;
+        processor->getStateInformation (after);
+        EXPECT_EQ (before, after);
+        EXPECT_TRUE (newWrites().empty());
+        EXPECT_EQ (processor->attack[1], 15);
+        EXPECT_EQ (processor->getCurrentProgram(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Processor, ProgramIndex, ::testing::Values (
+    ProgramCase { "minusOne", -1, false },
+    ProgramCase { "first",     0, true },
+    ProgramCase { "last",      2, true },
+    ProgramCase { "three",     3, false },
+    ProgramCase { "five",      5, false }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================
 // Saved state
@@ -337,17 +373,38 @@ TEST_P (MalformedState, ChangesNothing)
 
 const juce::String goodXml = R"(<TAVIK><PARAM id="SuStain2" value="4"/></TAVIK>)";
 
+// A good block, with these bytes in the root's attribute or after its end.
+juce::MemoryBlock goodXmlWithBytes (const std::string& inAttribute, const std::string& atTheEnd = {})
+{
+    const juce::String xml = "<TAVIK label=\"" + juce::String::repeatedString ("@", (int) inAttribute.size())
+                             + "\"><PARAM id=\"SuStain2\" value=\"4\"/></TAVIK>" + juce::String::repeatedString ("@", (int) atTheEnd.size());
+    auto block = stateBlock (xml);
+    block.copyFrom (inAttribute.data(), 8 + xml.indexOf ("@"), inAttribute.size());
+    block.copyFrom (atTheEnd.data(), (int) block.getSize() - 1 - (int) atTheEnd.size(), atTheEnd.size());
+    return block;
+}
+
 INSTANTIATE_TEST_SUITE_P (Processor, MalformedState, ::testing::Values (
     BadStateCase { "empty",        [] { return juce::MemoryBlock(); } },
     BadStateCase { "eightBytes",   [] { auto b = stateBlock (goodXml); b.setSize (8); return b; } },
     BadStateCase { "otherMagic",   [] { auto b = stateBlock (goodXml); b[0] = 'X'; return b; } },
     BadStateCase { "countZero",    [] { auto b = stateBlock (goodXml); b.copyFrom ("\0\0\0\0", 4, 4); return b; } },
     BadStateCase { "countNegative",[] { auto b = stateBlock (goodXml); b.copyFrom ("\xff\xff\xff\xff", 4, 4); return b; } },
-    BadStateCase { "notUtf8",      [] { juce::MemoryBlock b = stateBlock ("xxxxxxxxxxxxxxxx"); for (size_t i = 8; i < 24; ++i) b[i] = (char) 0xC3; b[10] = (char) 0xFF; return b; } },
+    BadStateCase { "beyondUnicode",[] { return goodXmlWithBytes ("\xF4\x90\x80\x80"); } },
+    BadStateCase { "cutCharacter", [] { return goodXmlWithBytes ("", "\xE2\x82"); } },
     BadStateCase { "notXml",       [] { return stateBlock ("<TAVIK><PARAM id="); } },
     BadStateCase { "otherRoot",    [] { return stateBlock (R"(<SYNTH><PARAM id="SuStain2" value="4"/></SYNTH>)"); } },
     BadStateCase { "deepNesting",  [] { juce::MemoryOutputStream xml; xml << "<TAVIK>"; for (int i = 0; i < 200000; ++i) xml << "<a>"; return stateBlock (xml.toUTF8()); } }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+// The blocks of the rows above with proper characters in place of the bad
+// bytes: the highest code point and a whole euro sign.
+TEST_F (ProcessorTest, GoodUtf8InTheSameBlockLoads)
+{
+    const auto block = goodXmlWithBytes ("\xF4\x8F\xBF\xBF", "\xE2\x82\xAC");
+    processor->setStateInformation (block.getData(), (int) block.getSize());
+    EXPECT_EQ (parameterValue ("SuStain2"), 4.0f);
+}
 
 struct ValueCase { const char* value; float expected; };
 
@@ -819,54 +876,6 @@ TEST_F (ProcessorTest, NoteAfterAudioThreadInitReleases)
         EXPECT_FALSE (processor->gateState[voice]) << voice;
         EXPECT_EQ (device().getShadow()[(size_t) voice].controlBits & 1, 0) << voice;
     }
-}
-
-//==============================================================================
-// The engine lock: parameters flipped on the message thread while another
-// thread makes setter calls the way block processing does. Run under
-// ThreadSanitizer in CI.
-
-TEST_F (ProcessorTest, ParameterChangesRaceFreeWithBlockProcessingSetters)
-{
-    std::atomic<bool> stop { false };
-
-    std::thread audio ([&]
-    {
-        juce::Random random (7);
-        while (! stop.load())
-        {
-            const juce::ScopedLock sl (processor->engineLock);
-            const auto voice = (juce::uint8) (1 + random.nextInt (3));
-            device().setFrequency (voice, 100.0f + (float) random.nextInt (1000));
-            device().gateOn (voice);
-            processor->heldNotes.add (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
-            if (processor->heldNotes.size() > 8)
-                processor->heldNotes.clearQuick();
-            device().gateOff (voice);
-            (void) processor->polyMode.load (std::memory_order_relaxed);
-            (void) processor->volume;
-        }
-    });
-
-    const char* switches[] = { "ModeButton", "NoiSe1", "PulSe2", "SaW3", "TriA1", "FilTerLP", "FilTer2", "RingMod3", "SynC1" };
-
-    for (int i = 0; i < 40; ++i)
-    {
-        for (const char* id : switches)
-            setParameter (id, (float) (i & 1));
-
-        setParameter ("PitchBender", (float) (i * 100 - 2000));
-        setParameter ("SidVol", (float) (i % 16));
-
-        if (i % 10 == 0)
-            setParameter ("InitButton", (float) ((i / 10) & 1));
-    }
-
-    setParameter ("ResetButton", 1.0f);
-    stop = true;
-    audio.join();
-
-    EXPECT_EQ (parameterValue ("ResetButton"), 1.0f);
 }
 
 } // namespace

@@ -158,14 +158,46 @@ TEST_F (RealtimeFixture, AudioThreadDoesNotAllocate)
 }
 
 //==============================================================================
+// Bits 1, 2, 4, 8 of a four-switch chip field, from its switches in order.
+int fieldOf (const bool (&switches)[4])
+{
+    return (switches[0] ? 1 : 0) | (switches[1] ? 2 : 0) | (switches[2] ? 4 : 0) | (switches[3] ? 8 : 0);
+}
+
+// Once every thread is quiet, the chip's register parts hold what the
+// processor's settings say: no change was lost between the threads.
+void expectChipHoldsTheSettings (TavikAudioProcessor& p)
+{
+    const juce::ScopedLock sl (p.engineLock);
+    const auto chip = p.getHardSIDDevice()->getShadow();
+
+    EXPECT_EQ (chip[0].volumeNibble, p.volume);
+    EXPECT_EQ (chip[0].modeNibble, fieldOf (p.filterMode));
+    EXPECT_EQ (chip[0].routingNibble, fieldOf (p.filterRouting));
+    EXPECT_EQ (chip[0].resonanceNibble, p.filterResonance);
+    EXPECT_EQ (chip[0].cutoffHi << 3 | chip[0].cutoffLo, p.filterCutoff);
+
+    for (int v = 0; v < TavikAudioProcessor::numVoices; ++v)
+    {
+        SCOPED_TRACE ("voice " + std::to_string (v + 1));
+        EXPECT_EQ (chip[(size_t) v].waveNibble, fieldOf (p.waveformOn[v]));
+        EXPECT_EQ (chip[(size_t) v].controlBits & 0x06, (p.syncOn[v] ? 0x02 : 0) | (p.ringModOn[v] ? 0x04 : 0));
+        EXPECT_EQ (chip[(size_t) v].attackNibble, p.attack[v]);
+        EXPECT_EQ (chip[(size_t) v].decayNibble, p.decay[v]);
+        EXPECT_EQ (chip[(size_t) v].sustainNibble, p.sustain[v]);
+        EXPECT_EQ (chip[(size_t) v].releaseNibble, p.release[v]);
+        EXPECT_EQ (chip[(size_t) v].pw, p.pulseWidth[v]);
+    }
+}
+
 /*
     Stress for ThreadSanitizer: an audio thread plays a MIDI flood (notes in
     both modes, controllers, the wheel) and now and then an init or a program
     change as a host's automation would, while the message thread flips the
-    mode and init switches, moves parameters, loads states and runs what the
-    audio thread handed on, and a host's loader thread loads states and
-    programs. A bounded number of rounds keeps it short even under the
-    sanitizer.
+    mode, init, waveform, ring, sync and filter switches, moves parameters,
+    loads states, runs what the audio thread handed on and at last presses
+    reset, and a host's loader thread loads states and programs. A bounded
+    number of rounds keeps it short even under the sanitizer.
 */
 TEST (RealtimeStress, AudioAndMessageThreadsShareTheEngine)
 {
@@ -272,14 +304,23 @@ TEST (RealtimeStress, AudioAndMessageThreadsShareTheEngine)
 
         if (round % 20 == 0)
             pumpMessages (1);   // what the audio thread handed on
+
+        // Switches that share a register with what the audio thread writes
+        // (gates, volume, resonance), each on and off at its own pace.
+        int pace = 1;
+        for (const char* id : { "NoiSe1", "PulSe2", "SaW3", "TriA1", "RingMod3", "SynC1", "RingMod1", "SynC2",
+                                "FilTerLP", "FilTerBP", "FilTer2", "FilTerIn" })
+            set (id, (float) ((round / pace++) % 2));
     }
 
+    set ("ResetButton", 1.0f);   // its 300 ms pause, with the audio thread still playing
     done = true;
     audioThread.join();
     loaderThread.join();
-    pumpMessages (1);
+    drainMessages();   // what the audio thread handed on last
 
     EXPECT_GT (blocksPlayed.load(), 0);
+    expectChipHoldsTheSettings (processor);
 
     const juce::ScopedLock sl (processor.engineLock);
     EXPECT_LE (processor.voiceNotes.size(), TavikAudioProcessor::numVoices);

@@ -1,4 +1,5 @@
 /* Stand-in HardSID driver: see hardsid_standin.h. */
+#define _GNU_SOURCE 1   /* RUSAGE_THREAD */
 #define HARDSID_BUILDING_DRIVER 1
 #include "hardsid_standin.h"
 
@@ -23,6 +24,7 @@
  }
 #else
  #include <pthread.h>
+ #include <sys/resource.h>
  #include <time.h>
  static pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
  static void lock (void)   { pthread_mutex_lock (&mutex); }
@@ -35,13 +37,23 @@
  }
 #endif
 
+/* How often the calling thread has blocked so far (0 where not known). */
+static uint32_t callerWaits (void)
+{
+#if defined(RUSAGE_THREAD)
+    struct rusage usage;
+    if (getrusage (RUSAGE_THREAD, &usage) == 0)
+        return (uint32_t) usage.ru_nvcsw;
+#endif
+    return 0;
+}
+
 enum
 {
     chipClockHz      = 985248,
     cyclesPerWrite   = 8,
     bufferCapacity   = 64,            /* writes the "hardware" buffers before it answers busy */
     recordCapacity   = 1 << 20,
-    busyTimesCapacity = 4096,
     idleRegister     = 0x1E,
     answerDone       = 0,
     answerBusy       = 2
@@ -59,8 +71,8 @@ static uint64_t emulatedCycle = 0;
 
 static HardSIDStandinEvent* record = NULL;
 static size_t recordNext = 0, recordCount = 0;
-static uint32_t busyTimes[busyTimesCapacity];
-static size_t busyCount = 0, busyTimeCount = 0;
+static HardSIDStandinBusyAnswer busyRecord[HARDSID_STANDIN_BUSY_RECORD];
+static size_t busyRecordCount = 0;
 static uint32_t versionCalls = 0, devicesCalls = 0;
 
 static FILE* logFile = NULL;
@@ -138,10 +150,13 @@ uint8_t HardSID_Try_Write (uint8_t deviceId, uint16_t cycles, uint8_t reg, uint8
 
     if (busyForever || ns < busyUntilNs)
     {
-        uint32_t ms = (uint32_t) (ns / 1000000u);
-        if (busyTimeCount == 0 || (busyTimeCount < busyTimesCapacity && busyTimes[busyTimeCount - 1] != ms))
-            busyTimes[busyTimeCount++] = ms;
-        ++busyCount;
+        HardSIDStandinBusyAnswer entry = { (uint32_t) (ns / 1000000u), callerWaits() };
+        const HardSIDStandinBusyAnswer* last = busyRecordCount > 0 ? &busyRecord[busyRecordCount - 1] : NULL;
+
+        if (busyRecordCount < HARDSID_STANDIN_BUSY_RECORD
+             && (last == NULL || last->timeMs != entry.timeMs || last->waits != entry.waits))
+            busyRecord[busyRecordCount++] = entry;
+
         answer = answerBusy;
     }
     else
@@ -198,7 +213,7 @@ void HardSIDStandin_ClearRecord (void)
 {
     lock();
     recordNext = recordCount = 0;
-    busyCount = busyTimeCount = 0;
+    busyRecordCount = 0;
     versionCalls = devicesCalls = 0;
     unlock();
 }
@@ -244,17 +259,17 @@ size_t HardSIDStandin_GetEvents (HardSIDStandinEvent* out, size_t maxEvents, int
     return copied;
 }
 
-size_t HardSIDStandin_GetBusyAnswers (uint32_t* timesMs, size_t maxTimes)
+size_t HardSIDStandin_GetBusyAnswers (HardSIDStandinBusyAnswer* out, size_t maxEntries)
 {
+    size_t copied = 0;
+    if (out == NULL)
+        return 0;
+
     lock();
-    size_t n = busyCount;
-    if (timesMs != NULL)
-    {
-        for (size_t i = 0; i < busyTimeCount && i < maxTimes; ++i)
-            timesMs[i] = busyTimes[i];
-    }
+    for (; copied < busyRecordCount && copied < maxEntries; ++copied)
+        out[copied] = busyRecord[copied];
     unlock();
-    return n;
+    return copied;
 }
 
 uint32_t HardSIDStandin_GetVersionCalls (void) { lock(); uint32_t n = versionCalls; unlock(); return n; }

@@ -62,10 +62,22 @@ HARDSID_STANDIN_API void HardSIDStandin_ClearRecord (void);
    newest 1048576 events. */
 HARDSID_STANDIN_API size_t HardSIDStandin_GetEvents (HardSIDStandinEvent* out, size_t maxEvents, int skipIdle);
 
-/* Number of busy answers given since the record was cleared. `timesMs`
-   receives the distinct millisecond time stamps (monotonic clock) at which
-   busy answers were given, oldest first, at most `maxTimes` of them. */
-HARDSID_STANDIN_API size_t HardSIDStandin_GetBusyAnswers (uint32_t* timesMs, size_t maxTimes);
+/* The busy answers given since the record was cleared, oldest first, one
+   entry for each run of answers that share their millisecond (monotonic
+   clock) and the caller's count of waits. A wait is the calling thread
+   blocking (a sleep, a lock it had to wait for), as the system counts its
+   voluntary context switches; being preempted or yielding is none. The
+   count is 0 where the system does not keep it. The record keeps the first
+   HARDSID_STANDIN_BUSY_RECORD entries. Returns how many were copied. */
+#define HARDSID_STANDIN_BUSY_RECORD 16384
+
+typedef struct HardSIDStandinBusyAnswer
+{
+    uint32_t timeMs;
+    uint32_t waits;
+} HardSIDStandinBusyAnswer;
+
+HARDSID_STANDIN_API size_t HardSIDStandin_GetBusyAnswers (HardSIDStandinBusyAnswer* out, size_t maxEntries);
 
 /* How often HardSID_Version and HardSID_Devices were called since the record
    was cleared. */
