@@ -5,7 +5,6 @@
 # They are linked statically (see the toolchain file), so each imports only
 # Windows system libraries and the HardSID driver.
 enable_language(RC)
-set_target_properties(TavikPim_VST PROPERTIES PREFIX "")
 
 # zlib, libpng and libjpeg for Windows: JUCE's own copies are not part of
 # Debian's JUCE. scripts/setup-mingw-libs.sh builds them.

@@ -384,7 +384,8 @@ TEST_F (Vst2Plugin, EffectDescriptor)
     EXPECT_EQ (effect->flags, 0x131);
     EXPECT_EQ (effect->version, 0x907);
 
-    EXPECT_EQ (description.descriptiveName, "TAVIK-Pim");   // the effect name; a VST2 host on Linux names the file
+    EXPECT_EQ (description.name, "TAVIK-Pim");              // a VST2 host here lists the plug-in by its file name
+    EXPECT_EQ (description.descriptiveName, "TAVIK-Pim");   // the effect name
     EXPECT_EQ (description.manufacturerName, JucePlugin_Manufacturer);
     EXPECT_TRUE (description.isInstrument);
     EXPECT_EQ (description.numInputChannels, 0);
