@@ -2,7 +2,7 @@
 // bundle and the VST2 library from the build tree into this process; the
 // plug-ins bind the same stand-in driver library as this test, so the writes
 // they send to the chip show in the driver's record.
-#include "ChipFixture.h"
+#include "StandinDriver.h"
 #include "MessagePump.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
