@@ -1,7 +1,8 @@
 // The built plug-ins as a host sees them. JUCE's own hosting loads the VST3
 // bundle and the VST2 library from the build tree into this process; the
 // plug-ins bind the same stand-in driver library as this test, so the writes
-// they send to the chip show in the driver's record.
+// they send to the chip show in the driver's record. None of the plug-in's
+// code is linked in here: the test knows it only through the built files.
 #include "StandinDriver.h"
 #include "MessagePump.h"
 
@@ -13,6 +14,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -188,9 +190,9 @@ TEST (Vst3Factory, DescribesTheProductAndItsClasses)
 
     Steinberg::PFactoryInfo factoryInfo;
     ASSERT_EQ (factory->getFactoryInfo (&factoryInfo), Steinberg::kResultOk);
-    EXPECT_STREQ (factoryInfo.vendor, JucePlugin_Manufacturer);
-    EXPECT_STREQ (factoryInfo.url, JucePlugin_ManufacturerWebsite);
-    EXPECT_STREQ (factoryInfo.email, JucePlugin_ManufacturerEmail);
+    EXPECT_STREQ (factoryInfo.vendor, TAVIK_EXPECTED_VENDOR);
+    EXPECT_STREQ (factoryInfo.url, TAVIK_EXPECTED_WEBSITE);
+    EXPECT_STREQ (factoryInfo.email, TAVIK_EXPECTED_EMAIL);
     EXPECT_EQ (factoryInfo.flags, Steinberg::PFactoryInfo::kUnicode);
 
     Steinberg::IPluginFactory2* factory2 = nullptr;
@@ -214,7 +216,7 @@ TEST (Vst3Factory, DescribesTheProductAndItsClasses)
         EXPECT_EQ (info.cardinality, Steinberg::PClassInfo::kManyInstances);
         EXPECT_EQ (info.classFlags, 2u);    // simple mode supported
         EXPECT_STREQ (info.subCategories, "Instrument|Synth");
-        EXPECT_STREQ (info.vendor, JucePlugin_Manufacturer);
+        EXPECT_STREQ (info.vendor, TAVIK_EXPECTED_VENDOR);
         EXPECT_STREQ (info.version, "0.9.7");
     }
 
@@ -257,7 +259,7 @@ protected:
 TEST_F (Vst3Plugin, IdentityAndBuses)
 {
     EXPECT_EQ (description.name, "TAVIK-Pim");
-    EXPECT_EQ (description.manufacturerName, JucePlugin_Manufacturer);
+    EXPECT_EQ (description.manufacturerName, TAVIK_EXPECTED_VENDOR);
     EXPECT_EQ (description.version, "0.9.7");
     EXPECT_EQ (description.category, "Instrument|Synth");
     EXPECT_TRUE (description.isInstrument);
@@ -386,7 +388,7 @@ TEST_F (Vst2Plugin, EffectDescriptor)
 
     EXPECT_EQ (description.name, "TAVIK-Pim");              // a VST2 host here lists the plug-in by its file name
     EXPECT_EQ (description.descriptiveName, "TAVIK-Pim");   // the effect name
-    EXPECT_EQ (description.manufacturerName, JucePlugin_Manufacturer);
+    EXPECT_EQ (description.manufacturerName, TAVIK_EXPECTED_VENDOR);
     EXPECT_TRUE (description.isInstrument);
     EXPECT_EQ (description.numInputChannels, 0);
     EXPECT_EQ (description.numOutputChannels, 2);
@@ -397,7 +399,7 @@ TEST_F (Vst2Plugin, DispatcherAnswers)
 {
     EXPECT_EQ (dispatchForString (effGetEffectName), "TAVIK-Pim");
     EXPECT_EQ (dispatchForString (effGetProductString), "TAVIK-Pim");
-    EXPECT_EQ (dispatchForString (effGetVendorString), JucePlugin_Manufacturer);
+    EXPECT_EQ (dispatchForString (effGetVendorString), TAVIK_EXPECTED_VENDOR);
     EXPECT_EQ (dispatch (effGetVendorVersion), 970);
     EXPECT_EQ (dispatch (effGetVstVersion), kVstVersion);
     EXPECT_EQ (dispatch (effGetPlugCategory), kPlugCategSynth);
