@@ -18,12 +18,14 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace
 {
 const juce::File vst3Binary { TAVIK_VST3_BINARY };    // inside the bundle: Contents/<arch>/
 const juce::File vst3Bundle = vst3Binary.getParentDirectory().getParentDirectory().getParentDirectory();
 const juce::File vst2Library { TAVIK_VST2_BINARY };
+const juce::File standaloneProgram { TAVIK_STANDALONE_BINARY };
 
 constexpr int numSynthParameters = 70;
 constexpr int numMidiControllerParameters = 16 * 130;
@@ -169,6 +171,22 @@ protected:
 
     juce::PluginDescription description;
 };
+
+//==============================================================================
+// The three files are built without JUCE's plug-in hosting, which only this
+// test uses: none carries the type names of JUCE's VST3 and VST2 host formats.
+TEST (Deliverables, CarryNoPluginHost)
+{
+    for (const auto& file : { standaloneProgram, vst3Binary, vst2Library })
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes)) << file.getFullPathName();
+        const std::string_view contents ((const char*) bytes.getData(), bytes.getSize());
+
+        for (const std::string_view typeName : { "N4juce16VST3PluginFormatE", "N4juce15VSTPluginFormatE" })
+            EXPECT_EQ (contents.find (typeName), std::string_view::npos) << file.getFileName() << " carries " << typeName;
+    }
+}
 
 //==============================================================================
 // VST3
