@@ -10,10 +10,10 @@ set(TAVIK_MAKER_EMAIL "info@tavik.example" CACHE STRING "The maker's e-mail addr
 set(TAVIK_MAKER_LEGAL_NOTICE "Copyright (C) the TAVIK-Pim developers. Licensed under the GPL-3.0-or-later." CACHE STRING "The legal notice of the version resource")
 
 # The three deliverables: the standalone program, the VST3 plug-in and the
-# VST2 plug-in. JUCE names their files after the product:
+# VST2 plug-in. Their files are named after the product:
 #   TavikPim_artefacts/<config>/Standalone/TAVIK-Pim
 #   TavikPim_artefacts/<config>/VST3/TAVIK-Pim.vst3 (a bundle)
-#   TavikPim_artefacts/<config>/VST/libTAVIK-Pim.so
+#   TavikPim_artefacts/<config>/VST/TAVIK-Pim.so
 set(TAVIK_FORMATS Standalone VST3 VST)
 
 # The VST2 plug-in builds against our own VST 2.4 binary interface layer.

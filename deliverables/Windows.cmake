@@ -5,7 +5,6 @@
 # They are linked statically (see the toolchain file), so each imports only
 # Windows system libraries and the HardSID driver.
 enable_language(RC)
-set_target_properties(TavikPim_VST PROPERTIES PREFIX "")
 
 # zlib, libpng and libjpeg for Windows: JUCE's own copies are not part of
 # Debian's JUCE. scripts/setup-mingw-libs.sh builds them.
@@ -14,12 +13,14 @@ set(TAVIK_MINGW_LIBS "$ENV{HOME}/.cache/tavik-mingw/prefix" CACHE PATH
 if(NOT EXISTS "${TAVIK_MINGW_LIBS}/lib/libpng16.a")
     message(FATAL_ERROR "No Windows builds of zlib, libpng and libjpeg in ${TAVIK_MINGW_LIBS}: run scripts/setup-mingw-libs.sh")
 endif()
-target_include_directories(TavikPim PRIVATE "${TAVIK_MINGW_LIBS}/include")
-target_link_directories(TavikPim PUBLIC "${TAVIK_MINGW_LIBS}/lib")   # JUCE's core asks for -lz
-target_link_libraries(TavikPim PUBLIC
-    "${TAVIK_MINGW_LIBS}/lib/libpng16.a"
-    "${TAVIK_MINGW_LIBS}/lib/libjpeg.a"
-    "${TAVIK_MINGW_LIBS}/lib/libz.a")
+foreach(juce_build TavikPim TavikPluginHost)
+    target_include_directories(${juce_build} PRIVATE "${TAVIK_MINGW_LIBS}/include")
+    target_link_directories(${juce_build} PUBLIC "${TAVIK_MINGW_LIBS}/lib")   # JUCE's core asks for -lz
+    target_link_libraries(${juce_build} PUBLIC
+        "${TAVIK_MINGW_LIBS}/lib/libpng16.a"
+        "${TAVIK_MINGW_LIBS}/lib/libjpeg.a"
+        "${TAVIK_MINGW_LIBS}/lib/libz.a")
+endforeach()
 
 # The driver's register write, imported by ordinal 21 with no name.
 set(hardsid_import_library "${CMAKE_CURRENT_BINARY_DIR}/libhardsid_import.a")
@@ -56,8 +57,9 @@ target_sources(TavikPim_VST3 PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/TAVIK-Pim-libr
 target_sources(TavikPim_VST PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/TAVIK-Pim-library.rc")
 
 # The test host for Wine: loads the two plug-ins with JUCE's hosting, reads
-# their identity and plays a note (tests/windows_test.sh runs it).
+# their identity and plays a note (tests/windows_test.sh runs it). It carries
+# none of our code and does not import the driver; the plug-ins do.
 add_executable(tavik_windows_host tests/windows_host.cpp)
-tavik_link_shared_code(tavik_windows_host)
+tavik_link_plugin_host(tavik_windows_host)
 target_compile_definitions(tavik_windows_host PRIVATE
     TAVIK_EXPECTED_VENDOR="${TAVIK_MAKER_NAME}")

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 #include "HardSIDDevice.h"
-#include "hardsid_standin.h"
+#include "StandinDriver.h"
 
 #include <vector>
 
@@ -32,18 +32,3 @@ inline std::vector<RegWrite> writesAfter (const HardSIDDevice& device, size_t be
     auto all = pendingWrites (device);
     return std::vector<RegWrite> (all.begin() + (std::ptrdiff_t) std::min (before, all.size()), all.end());
 }
-
-inline std::vector<HardSIDStandinEvent> driverEvents (bool skipIdle = true)
-{
-    std::vector<HardSIDStandinEvent> events (1 << 20);
-    events.resize (HardSIDStandin_GetEvents (events.data(), events.size(), skipIdle ? 1 : 0));
-    return events;
-}
-
-// Every test starts with a healthy stand-in driver and an empty record.
-class StandinDriverTest : public ::testing::Test
-{
-protected:
-    void SetUp() override    { HardSIDStandin_Restore(); }
-    void TearDown() override { HardSIDStandin_Restore(); }
-};

@@ -1,8 +1,9 @@
 // The built plug-ins as a host sees them. JUCE's own hosting loads the VST3
 // bundle and the VST2 library from the build tree into this process; the
 // plug-ins bind the same stand-in driver library as this test, so the writes
-// they send to the chip show in the driver's record.
-#include "ChipFixture.h"
+// they send to the chip show in the driver's record. None of the plug-in's
+// code is linked in here: the test knows it only through the built files.
+#include "StandinDriver.h"
 #include "MessagePump.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -13,15 +14,18 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace
 {
 const juce::File vst3Binary { TAVIK_VST3_BINARY };    // inside the bundle: Contents/<arch>/
 const juce::File vst3Bundle = vst3Binary.getParentDirectory().getParentDirectory().getParentDirectory();
 const juce::File vst2Library { TAVIK_VST2_BINARY };
+const juce::File standaloneProgram { TAVIK_STANDALONE_BINARY };
 
 constexpr int numSynthParameters = 70;
 constexpr int numMidiControllerParameters = 16 * 130;
@@ -169,6 +173,22 @@ protected:
 };
 
 //==============================================================================
+// The three files are built without JUCE's plug-in hosting, which only this
+// test uses: none carries the type names of JUCE's VST3 and VST2 host formats.
+TEST (Deliverables, CarryNoPluginHost)
+{
+    for (const auto& file : { standaloneProgram, vst3Binary, vst2Library })
+    {
+        juce::MemoryBlock bytes;
+        ASSERT_TRUE (file.loadFileAsData (bytes)) << file.getFullPathName();
+        const std::string_view contents ((const char*) bytes.getData(), bytes.getSize());
+
+        for (const std::string_view typeName : { "N4juce16VST3PluginFormatE", "N4juce15VSTPluginFormatE" })
+            EXPECT_EQ (contents.find (typeName), std::string_view::npos) << file.getFileName() << " carries " << typeName;
+    }
+}
+
+//==============================================================================
 // VST3
 
 // What a VST3 host reads from the factory before it builds anything.
@@ -188,9 +208,9 @@ TEST (Vst3Factory, DescribesTheProductAndItsClasses)
 
     Steinberg::PFactoryInfo factoryInfo;
     ASSERT_EQ (factory->getFactoryInfo (&factoryInfo), Steinberg::kResultOk);
-    EXPECT_STREQ (factoryInfo.vendor, JucePlugin_Manufacturer);
-    EXPECT_STREQ (factoryInfo.url, JucePlugin_ManufacturerWebsite);
-    EXPECT_STREQ (factoryInfo.email, JucePlugin_ManufacturerEmail);
+    EXPECT_STREQ (factoryInfo.vendor, TAVIK_EXPECTED_VENDOR);
+    EXPECT_STREQ (factoryInfo.url, TAVIK_EXPECTED_WEBSITE);
+    EXPECT_STREQ (factoryInfo.email, TAVIK_EXPECTED_EMAIL);
     EXPECT_EQ (factoryInfo.flags, Steinberg::PFactoryInfo::kUnicode);
 
     Steinberg::IPluginFactory2* factory2 = nullptr;
@@ -214,7 +234,7 @@ TEST (Vst3Factory, DescribesTheProductAndItsClasses)
         EXPECT_EQ (info.cardinality, Steinberg::PClassInfo::kManyInstances);
         EXPECT_EQ (info.classFlags, 2u);    // simple mode supported
         EXPECT_STREQ (info.subCategories, "Instrument|Synth");
-        EXPECT_STREQ (info.vendor, JucePlugin_Manufacturer);
+        EXPECT_STREQ (info.vendor, TAVIK_EXPECTED_VENDOR);
         EXPECT_STREQ (info.version, "0.9.7");
     }
 
@@ -257,7 +277,7 @@ protected:
 TEST_F (Vst3Plugin, IdentityAndBuses)
 {
     EXPECT_EQ (description.name, "TAVIK-Pim");
-    EXPECT_EQ (description.manufacturerName, JucePlugin_Manufacturer);
+    EXPECT_EQ (description.manufacturerName, TAVIK_EXPECTED_VENDOR);
     EXPECT_EQ (description.version, "0.9.7");
     EXPECT_EQ (description.category, "Instrument|Synth");
     EXPECT_TRUE (description.isInstrument);
@@ -384,8 +404,9 @@ TEST_F (Vst2Plugin, EffectDescriptor)
     EXPECT_EQ (effect->flags, 0x131);
     EXPECT_EQ (effect->version, 0x907);
 
-    EXPECT_EQ (description.descriptiveName, "TAVIK-Pim");   // the effect name; a VST2 host on Linux names the file
-    EXPECT_EQ (description.manufacturerName, JucePlugin_Manufacturer);
+    EXPECT_EQ (description.name, "TAVIK-Pim");              // a VST2 host here lists the plug-in by its file name
+    EXPECT_EQ (description.descriptiveName, "TAVIK-Pim");   // the effect name
+    EXPECT_EQ (description.manufacturerName, TAVIK_EXPECTED_VENDOR);
     EXPECT_TRUE (description.isInstrument);
     EXPECT_EQ (description.numInputChannels, 0);
     EXPECT_EQ (description.numOutputChannels, 2);
@@ -396,7 +417,7 @@ TEST_F (Vst2Plugin, DispatcherAnswers)
 {
     EXPECT_EQ (dispatchForString (effGetEffectName), "TAVIK-Pim");
     EXPECT_EQ (dispatchForString (effGetProductString), "TAVIK-Pim");
-    EXPECT_EQ (dispatchForString (effGetVendorString), JucePlugin_Manufacturer);
+    EXPECT_EQ (dispatchForString (effGetVendorString), TAVIK_EXPECTED_VENDOR);
     EXPECT_EQ (dispatch (effGetVendorVersion), 970);
     EXPECT_EQ (dispatch (effGetVstVersion), kVstVersion);
     EXPECT_EQ (dispatch (effGetPlugCategory), kPlugCategSynth);

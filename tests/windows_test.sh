@@ -4,7 +4,7 @@
 #   - each imports the HardSID driver's register write by ordinal 21, with no
 #     name, and no MinGW run-time library;
 #   - each carries exactly the version block, the two icon groups and the
-#     manifest (tests/windows_resources.py);
+#     manifest (tests/windows_resources.py), and no plug-in host;
 #   - the program starts with the stand-in hardsid.dll beside it, shows its
 #     window, sends writes to the driver and closes cleanly;
 #   - without the driver library it refuses to start;
@@ -55,6 +55,9 @@ for f in "${files[@]}"; do
     others=$(grep -o 'DLL Name: .*' <<< "$imports" | grep -Eiv 'DLL Name: (HARDSID|ADVAPI32|comdlg32|dxgi|GDI32|IMM32|KERNEL32|msvcrt|ole32|OLEAUT32|SHELL32|SHLWAPI|USER32|VERSION|WININET|WINMM|WS2_32|WSOCK32)\.dll$')
     [ -z "$others" ]
     result $? "$(basename "$f") imports only Windows system libraries and the driver${others:+ (also: $others)}"
+    # Built without JUCE's plug-in hosting: no type name of its host formats.
+    ! grep -aqE 'N4juce(16VST3|15VST)PluginFormatE' "$f"
+    result $? "$(basename "$f") carries no plug-in host"
 done
 
 exports=$(x86_64-w64-mingw32-objdump -p "$driver")
