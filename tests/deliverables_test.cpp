@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace
 {
@@ -438,6 +439,40 @@ TEST_F (Vst2Plugin, HasThreeProgramsAndRestoresItsState)
     auto* volume = plugin->getParameters()[0];
     EXPECT_EQ (volume->getName (64), "SIDVolume");
     expectStateRoundTrip (*plugin, *volume);
+}
+
+// A DAW reopening a project calls from its own loader thread: first the
+// program, then the saved chunk. As in a DAW, the host's own thread drives
+// the plug-in's message loop: with the editor made, the plug-in's events run
+// when the host calls effEditIdle. The loaded settings stand after that.
+TEST_F (Vst2Plugin, ProgramThenChunkFromTheHostsThreadKeepTheChunk)
+{
+    constexpr int sidVol = 0, attack1 = 2;
+    effect->setParameter (effect, sidVol, 12.0f / 15.0f);
+    effect->setParameter (effect, attack1, 5.0f / 15.0f);
+
+    void* chunkData = nullptr;
+    const auto chunkSize = effect->dispatcher (effect, effGetChunk, 0, 0, &chunkData, 0.0f);
+    ASSERT_GT (chunkSize, 0);
+    juce::MemoryBlock chunk (chunkData, (size_t) chunkSize);
+
+    effect->setParameter (effect, sidVol, 1.0f);
+    effect->setParameter (effect, attack1, 1.0f / 15.0f);
+
+    void* editorRect = nullptr;
+    dispatch (effEditGetRect, &editorRect);   // makes the editor: this thread now runs the plug-in's events
+
+    std::thread loader ([&]
+    {
+        effect->dispatcher (effect, effSetProgram, 0, 0, nullptr, 0.0f);
+        effect->dispatcher (effect, effSetChunk, 0, (VstIntPtr) chunk.getSize(), chunk.getData(), 0.0f);
+    });
+    loader.join();
+    dispatch (effEditIdle);
+
+    EXPECT_FLOAT_EQ (effect->getParameter (effect, sidVol) * 15.0f, 12.0f);
+    EXPECT_FLOAT_EQ (effect->getParameter (effect, attack1) * 15.0f, 5.0f);
+    dispatch (effEditClose);
 }
 
 // The note travels as a VstMidiEvent through effProcessEvents.
