@@ -98,7 +98,7 @@ result $? "the program shows its window \"$title\" with hardsid.dll beside it"
 sleep 2
 kill -0 "$pid" 2> /dev/null && [ -s "$TAVIK_HARDSID_LOG" ]
 result $? "the program runs and its writes reach the stand-in driver"
-"$tool" close "$title" > /dev/null 2>&1
+"$tool" close "$title" 30 > /dev/null 2>"$tool" close "$title" > /dev/null 2>&11
 for _ in $(seq 300); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2> /dev/null; then
     kill "$pid"
