@@ -3,8 +3,11 @@
 # on a virtual display:
 #   - each imports the HardSID driver's register write by ordinal 21, with no
 #     name, and no MinGW run-time library;
-#   - each carries exactly the version block, the two icon groups and the
-#     manifest (tests/windows_resources.py);
+#   - the VST3 library exports GetPluginFactory, InitDll and ExitDll, the VST2
+#     library VSTPluginMain, the program nothing; the libraries' export
+#     directory names them TAVIK-PIM;
+#   - each carries exactly the version block (its legal notice as UTF-16
+#     text), the two icon groups and the manifest (tests/windows_resources.py);
 #   - the program starts with the stand-in hardsid.dll beside it, shows its
 #     window, sends writes to the driver and closes cleanly;
 #   - without the driver library it refuses to start;
@@ -45,6 +48,8 @@ mkdir -p "$scratch"
 
 # ---- the files as they are
 files=("$program" "$vst3" "$vst2")
+declare -A expectedExports=([$program]="" [$vst3]="ExitDll GetPluginFactory InitDll" [$vst2]="VSTPluginMain")
+declare -A expectedName=([$program]="" [$vst3]="TAVIK-PIM.dll" [$vst2]="TAVIK-PIM.dll")
 for f in "${files[@]}"; do
     imports=$(x86_64-w64-mingw32-objdump -p "$f" 2>&1)
     # The entries under "DLL Name: HARDSID.dll" up to the blank line: the one
@@ -55,6 +60,14 @@ for f in "${files[@]}"; do
     others=$(grep -o 'DLL Name: .*' <<< "$imports" | grep -Eiv 'DLL Name: (HARDSID|ADVAPI32|comdlg32|dxgi|GDI32|IMM32|KERNEL32|msvcrt|ole32|OLEAUT32|SHELL32|SHLWAPI|USER32|VERSION|WININET|WINMM|WS2_32|WSOCK32)\.dll$')
     [ -z "$others" ]
     result $? "$(basename "$f") imports only Windows system libraries and the driver${others:+ (also: $others)}"
+
+    # The export directory: its name, and the names under "[Ordinal/Name Pointer] Table".
+    exported=$(awk '/^\[Ordinal\/Name Pointer\] Table/ { on = 1; next } on && /^$/ { on = 0 } on { print $NF }' <<< "$imports" | sort | xargs)
+    name=$(sed -n 's/^Name\s\+[0-9a-f]\+ //p' <<< "$imports")
+    expected="${expectedExports[$f]:-nothing}${expectedName[$f]:+ under the name ${expectedName[$f]}}"
+    found="${exported:-nothing}${name:+ under the name $name}"
+    [ "$found" = "$expected" ]
+    result $? "$(basename "$f") exports $expected$([ "$found" = "$expected" ] || echo " (found: $found)")"
 done
 
 exports=$(x86_64-w64-mingw32-objdump -p "$driver")
@@ -98,7 +111,7 @@ result $? "the program shows its window \"$title\" with hardsid.dll beside it"
 sleep 2
 kill -0 "$pid" 2> /dev/null && [ -s "$TAVIK_HARDSID_LOG" ]
 result $? "the program runs and its writes reach the stand-in driver"
-"$tool" close "$title" 30 > /dev/null 2>"$tool" close "$title" > /dev/null 2>&11
+"$tool" close "$title" 30 > /dev/null 2>&1
 for _ in $(seq 300); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
 if kill -0 "$pid" 2> /dev/null; then
     kill "$pid"
