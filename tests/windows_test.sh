@@ -8,11 +8,15 @@
 #     directory names them TAVIK-PIM;
 #   - each carries exactly the version block (its legal notice as UTF-16
 #     text), the two icon groups and the manifest (tests/windows_resources.py);
-#   - the program starts with the stand-in hardsid.dll beside it, shows its
-#     window, sends writes to the driver and closes cleanly;
-#   - without the driver library it refuses to start;
+#   - two copies of the program start at once with the stand-in hardsid.dll
+#     beside them, show their windows, send writes to the driver and end with
+#     exit code 0 when their windows are closed; the settings file then holds
+#     the processor's state;
+#   - without the driver library the program refuses to start;
 #   - a small host (tavik_windows_host.exe) loads the VST3 and the VST2
 #     library, reads their identity and plays a note that reaches the driver.
+# Every wait polls until its condition holds; its deadline only fails a check
+# whose condition never comes.
 # Ends with "windows: N passed, N failed"; exits 1 when anything failed.
 # Usage: windows_test.sh <Windows build directory>
 set -uo pipefail
@@ -40,6 +44,14 @@ finish() {
     echo "windows: $passed passed, $failed failed"
     [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
     exit $?
+}
+# Polls a command every 0.1 s for up to `seconds`.
+eventually() {   # eventually <seconds> <command...>
+    local deadline=$((SECONDS + $1)); shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
 }
 
 scratch=$build/wine-run
@@ -97,30 +109,45 @@ tool=$build/x11_window_tool
 # A Windows path for Wine's programs.
 winPath() { winepath -w "$1" 2> /dev/null; }
 
-# The program with the stand-in driver beside it. Its settings file in the
-# prefix is removed first, so every run starts from the defaults.
-rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/"$title".settings
+# Two copies of the program at once, the stand-in driver beside them, each
+# logging its writes apart. The framework's settings file in the prefix is
+# removed first, so the run starts from the defaults.
+settings=("$WINEPREFIX"/drive_c/users/*/AppData/Roaming/"$title/$title".settings)
+rm -f "${settings[@]}"
 mkdir -p "$scratch/with" "$scratch/without"
 cp "$program" "$driver" "$scratch/with/"
 cp "$program" "$scratch/without/"
-export TAVIK_HARDSID_LOG=$scratch/program-writes.log
-wine "$scratch/with/TAVIK-Pim.exe" > "$scratch/program.log" 2>&1 &
-pid=$!
-"$tool" wait "$title" 120
-result $? "the program shows its window \"$title\" with hardsid.dll beside it"
-sleep 2
-kill -0 "$pid" 2> /dev/null && [ -s "$TAVIK_HARDSID_LOG" ]
-result $? "the program runs and its writes reach the stand-in driver"
-"$tool" close "$title" 30 > /dev/null 2>&1
-for _ in $(seq 300); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2> /dev/null; then
-    kill "$pid"
-    result 1 "the program ends when its window is closed"
-else
-    wait "$pid"
-    result $? "the program ends with exit code 0 when its window is closed"
-fi
+copies=(1 2)
+declare -A pids=()
+running() { kill -0 "${pids[$1]}" 2> /dev/null; }
+ended() { ! running "$1"; }
+for copy in "${copies[@]}"; do
+    TAVIK_HARDSID_LOG=$scratch/program-writes-$copy.log wine "$scratch/with/TAVIK-Pim.exe" > "$scratch/program-$copy.log" 2>&1 &
+    pids[$copy]=$!
+done
+for copy in "${copies[@]}"; do
+    "$tool" wait "$title" 120 "${pids[$copy]}"
+    result $? "copy $copy of the program shows its window \"$title\" with hardsid.dll beside it"
+done
+for copy in "${copies[@]}"; do
+    eventually 60 test -s "$scratch/program-writes-$copy.log" && running "$copy"
+    result $? "copy $copy runs and its writes reach the stand-in driver"
+done
+"$tool" close "$title" 10 > /dev/null 2>&1
+for copy in "${copies[@]}"; do
+    if eventually 60 ended "$copy"; then
+        wait "${pids[$copy]}"
+        result $? "copy $copy ends with exit code 0 when its window is closed"
+    else
+        kill "${pids[$copy]}"
+        result 1 "copy $copy ends when its window is closed"
+    fi
+done
 wineserver -w
+# The shell keeps the processor's state there under "filterState" ("0." is empty).
+settings=("$WINEPREFIX"/drive_c/users/*/AppData/Roaming/"$title/$title".settings)
+grep -q 'name="filterState" val="[^"]\{3,\}"' "${settings[@]}" 2> /dev/null
+result $? "the settings file AppData/Roaming/$title/$title.settings holds the processor's state"
 
 # Without the driver library Windows refuses to load the program.
 WINEDEBUG=-all,err+module timeout 120 wine "$scratch/without/TAVIK-Pim.exe" > "$scratch/without.log" 2>&1
