@@ -161,7 +161,9 @@ TEST_F (RealtimeFixture, AudioThreadDoesNotAllocate)
     Stress for ThreadSanitizer: an audio thread plays a MIDI flood (notes in
     both modes, controllers, the wheel) while the message thread flips the
     mode and init switches, moves parameters and loads states. A bounded
-    number of rounds keeps it short even under the sanitizer.
+    number of rounds keeps it short even under the sanitizer. The rounds
+    start once the audio thread plays, so the two overlap however late the
+    system schedules it.
 */
 TEST (RealtimeStress, AudioAndMessageThreadsShareTheEngine)
 {
@@ -209,6 +211,9 @@ TEST (RealtimeStress, AudioAndMessageThreadsShareTheEngine)
         }
     });
 
+    while (blocksPlayed.load() == 0)
+        std::this_thread::yield();
+
     auto set = [&] (const char* id, float value)
     {
         auto* parameter = processor.apvts.getParameter (id);
@@ -248,8 +253,6 @@ TEST (RealtimeStress, AudioAndMessageThreadsShareTheEngine)
 
     done = true;
     audioThread.join();
-
-    EXPECT_GT (blocksPlayed.load(), 0);
 
     const juce::ScopedLock sl (processor.engineLock);
     EXPECT_LE (processor.voiceNotes.size(), TavikAudioProcessor::numVoices);
