@@ -161,10 +161,16 @@ TEST_F (StandinDriverTest, ThreadSendsQueuedWritesThenIdlesOnRegister30)
     }
 
     // With nothing queued, the thread keeps writing 0 to register 0x1E.
-    juce::Thread::sleep (20);
-    const auto all = driverEvents (false);
-    const auto idle = std::count_if (all.begin(), all.end(), [] (const auto& e) { return e.reg == 0x1E && e.value == 0; });
-    EXPECT_GT (idle, 10);
+    const auto idleWrites = []
+    {
+        const auto all = driverEvents (false);
+        return std::count_if (all.begin(), all.end(), [] (const auto& e) { return e.reg == 0x1E && e.value == 0; });
+    };
+
+    for (int i = 0; i < 3000 && idleWrites() <= 10; ++i)
+        juce::Thread::sleep (10);
+
+    EXPECT_GT (idleWrites(), 10);
 
     device.stopWriteThread();
     EXPECT_FALSE (device.isWriteThreadRunning());
@@ -186,11 +192,26 @@ TEST_F (StandinDriverTest, StartingTheThreadTwiceStartsItOnce)
 TEST_F (StandinDriverTest, BusyDriverGetsTheSameWriteRetriedWithPauses)
 {
     HardSIDDevice device;
-    HardSIDStandin_SetBusyForMs (2000);
+    HardSIDStandin_SetBusyForever (1);
     device.writeRegister (7, 0x33);
     device.writeRegister (8, 0x44);
     device.startWriteThread();
 
+    // The busy spell lasts until the thread has met busy answers for 1.2 s,
+    // however late it started: more than two stretches of 500 ms.
+    std::vector<uint32_t> times (4096, 0);
+    const auto busyMilliseconds = [&]
+    {
+        std::fill (times.begin(), times.end(), 0u);
+        HardSIDStandin_GetBusyAnswers (times.data(), times.size());
+        const auto last = std::find (times.begin() + 1, times.end(), 0u) - 1;
+        return times[0] == 0 ? 0u : *last - times[0];
+    };
+
+    for (int i = 0; i < 6000 && busyMilliseconds() < 1200; ++i)
+        juce::Thread::sleep (10);
+
+    HardSIDStandin_SetBusyForever (0);
     const auto events = waitForDriverWrites (2);
     device.stopWriteThread();
 
@@ -199,14 +220,14 @@ TEST_F (StandinDriverTest, BusyDriverGetsTheSameWriteRetriedWithPauses)
     EXPECT_EQ (events[0].reg, 7);
     EXPECT_EQ (events[1].reg, 8);
 
-    std::vector<uint32_t> times (4096, 0);
+    std::fill (times.begin(), times.end(), 0u);
     const auto busy = HardSIDStandin_GetBusyAnswers (times.data(), times.size());
     ASSERT_GT (busy, 10u);
     times.erase (std::find (times.begin() + 1, times.end(), 0u), times.end());
 
     // A pause of 20 ms after each stretch of more than 500 ms of busy
-    // answers: a few gaps of 20 ms or more in two seconds. (Scheduling on a
-    // loaded machine can add gaps, never remove these.)
+    // answers: two gaps of 20 ms or more in 1.2 s. (Scheduling on a loaded
+    // machine can add gaps, never remove these.)
     size_t pauses = 0;
     for (size_t i = 1; i < times.size(); ++i)
         if (times[i] - times[i - 1] >= 19)
@@ -224,7 +245,11 @@ TEST_F (StandinDriverTest, StopRequestEndsThreadAtNextBusyAnswerAndDropsTheRest)
         device.writeRegister ((juce::uint8) i, 1);
 
     device.startWriteThread();
-    juce::Thread::sleep (50);
+
+    // The thread has taken the first write once the driver has answered busy.
+    for (int i = 0; i < 3000 && HardSIDStandin_GetBusyAnswers (nullptr, 0) == 0; ++i)
+        juce::Thread::sleep (10);
+
     device.stopWriteThread();
     EXPECT_FALSE (device.isWriteThreadRunning());
 
