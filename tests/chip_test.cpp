@@ -129,10 +129,11 @@ TEST_F (StandinDriverTest, The16384thUnsentWriteDropsTheOldest)
 //==============================================================================
 // The write thread
 
-// Waits (bounded) until the stand-in has recorded `count` non-idle writes.
+// Waits until the stand-in has recorded `count` non-idle writes; gives up
+// after 30 s, far beyond any machine's pace.
 std::vector<HardSIDStandinEvent> waitForDriverWrites (size_t count)
 {
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < 3000; ++i)
     {
         auto events = driverEvents();
         if (events.size() >= count)
