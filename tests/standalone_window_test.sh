@@ -31,17 +31,7 @@ fail() {
     exit 1
 }
 
-# Polls `condition` (a command) every 0.1 s for up to `seconds`.
-eventually() {   # eventually <seconds> <command...>
-    local deadline=$((SECONDS + $1)); shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
-
-running() { kill -0 "${pids[$1]}" 2> /dev/null; }
-ended() { ! running "$1"; }
+source "$(dirname "$0")/polling.sh"
 
 # A fresh home for the settings file; each copy logs its driver writes apart.
 scratch=$(mktemp -d)

@@ -45,14 +45,7 @@ finish() {
     [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
     exit $?
 }
-# Polls a command every 0.1 s for up to `seconds`.
-eventually() {   # eventually <seconds> <command...>
-    local deadline=$((SECONDS + $1)); shift
-    until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.1
-    done
-}
+source "$source_dir/tests/polling.sh"
 
 scratch=$build/wine-run
 rm -rf "$scratch"
@@ -119,8 +112,6 @@ cp "$program" "$driver" "$scratch/with/"
 cp "$program" "$scratch/without/"
 copies=(1 2)
 declare -A pids=()
-running() { kill -0 "${pids[$1]}" 2> /dev/null; }
-ended() { ! running "$1"; }
 for copy in "${copies[@]}"; do
     TAVIK_HARDSID_LOG=$scratch/program-writes-$copy.log wine "$scratch/with/TAVIK-Pim.exe" > "$scratch/program-$copy.log" 2>&1 &
     pids[$copy]=$!
