@@ -7,7 +7,7 @@ set(TAVIK_MAKER_NAME "velmo" CACHE STRING "The maker's name (the vendor hosts sh
 set(TAVIK_MAKER_WEBSITE "https://tavik.example" CACHE STRING "The maker's web address, also the editor's link address")
 set(TAVIK_MAKER_DOMAIN "tavik.example" CACHE STRING "The maker's domain, shown as the editor's link text")
 set(TAVIK_MAKER_EMAIL "info@tavik.example" CACHE STRING "The maker's e-mail address")
-set(TAVIK_MAKER_LEGAL_NOTICE "Copyright (C) the TAVIK-Pim developers. Licensed under the GPL-3.0-or-later." CACHE STRING "The legal notice of the version resource")
+set(TAVIK_MAKER_LEGAL_NOTICE "Copyright © the TAVIK-Pim developers. Licensed under the GPL-3.0-or-later." CACHE STRING "The legal notice of the version resource")
 
 # The three deliverables: the standalone program, the VST3 plug-in and the
 # VST2 plug-in. Their files are named after the product:

@@ -53,8 +53,10 @@ foreach(kind program library)
         OBJECT_DEPENDS "${TAVIK_RC_ICON};${TAVIK_RC_MANIFEST}")
 endforeach()
 target_sources(TavikPim_Standalone PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/TAVIK-Pim-program.rc")
-target_sources(TavikPim_VST3 PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/TAVIK-Pim-library.rc")
-target_sources(TavikPim_VST PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/TAVIK-Pim-library.rc")
+target_sources(TavikPim_VST3 PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/TAVIK-Pim-library.rc"
+                                     "${CMAKE_CURRENT_LIST_DIR}/TAVIK-PIM.def")
+target_sources(TavikPim_VST PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/TAVIK-Pim-library.rc"
+                                    "${CMAKE_CURRENT_LIST_DIR}/TAVIK-PIM.def")
 
 # The test host for Wine: loads the two plug-ins with JUCE's hosting, reads
 # their identity and plays a note (tests/windows_test.sh runs it). It carries

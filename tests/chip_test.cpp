@@ -129,11 +129,12 @@ TEST_F (StandinDriverTest, The16384thUnsentWriteDropsTheOldest)
 //==============================================================================
 // The write thread
 
-// Polls until the condition holds, for ten seconds at most; says whether it did.
+// Polls until the condition holds, for 30 s at most, far beyond any
+// machine's pace; says whether it did.
 template <typename Condition>
 bool waitUntil (Condition&& condition)
 {
-    for (int i = 0; i < 1000; ++i)
+    for (int i = 0; i < 3000; ++i)
     {
         if (condition())
             return true;
@@ -215,10 +216,18 @@ std::vector<BusyStretch> busyStretches()
     return stretches;
 }
 
+// From the first busy answer to the last so far.
+uint32_t busyMilliseconds()
+{
+    std::vector<HardSIDStandinBusyAnswer> record (HARDSID_STANDIN_BUSY_RECORD);
+    record.resize (HardSIDStandin_GetBusyAnswers (record.data(), record.size()));
+    return record.empty() ? 0u : record.back().timeMs - record.front().timeMs;
+}
+
 TEST_F (StandinDriverTest, BusyDriverGetsTheSameWriteRetriedWithPauses)
 {
     HardSIDDevice device;
-    HardSIDStandin_SetBusyForMs (2000);
+    HardSIDStandin_SetBusyForever (1);
     device.writeRegister (7, 0x33);
     device.writeRegister (8, 0x44);
     device.startWriteThread();
@@ -228,6 +237,11 @@ TEST_F (StandinDriverTest, BusyDriverGetsTheSameWriteRetriedWithPauses)
     // on the queue, so that the driver's lock never holds up the thread.)
     EXPECT_TRUE (waitUntil ([&] { return pendingWrites (device).size() == 1; }));
     device.startWriteThread();
+
+    // The busy spell lasts until the thread has met busy answers for 1.2 s,
+    // however late it started: more than two stretches of 500 ms.
+    EXPECT_TRUE (waitUntil ([] { return busyMilliseconds() >= 1200; }));
+    HardSIDStandin_SetBusyForever (0);
     EXPECT_TRUE (waitUntil ([&] { return pendingWrites (device).empty(); }));
     const auto events = waitForDriverWrites (2);
     device.stopWriteThread();

@@ -43,25 +43,9 @@ juce::String vst3HostId (const char* parameterId)
 }
 
 //==============================================================================
-// Serves the message loop until the condition holds or 5 s have passed. The
-// plug-in's write thread sends to the driver asynchronously, and parameter
-// values reach the saved state on the message thread.
-bool eventually (const std::function<bool()>& condition)
-{
-    const auto giveUpAt = juce::Time::getMillisecondCounter() + 5000;
-
-    for (;;)
-    {
-        if (condition())
-            return true;
-
-        if (juce::Time::getMillisecondCounter() > giveUpAt)
-            return false;
-
-        pumpMessages (5);
-    }
-}
-
+// The plug-in's write thread sends to the driver asynchronously, and parameter
+// values reach the saved state on the message thread: the checks wait for
+// them (eventually, in MessagePump.h).
 bool driverRecordShows (const std::function<bool (const std::vector<HardSIDStandinEvent>&)>& shows)
 {
     return eventually ([&] { return shows (driverEvents()); });

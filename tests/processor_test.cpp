@@ -159,7 +159,7 @@ std::vector<RegWrite> constructionWrites (bool ready)
 
 std::vector<RegWrite> sentWrites (size_t atLeast)
 {
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 3000; ++i)   // up to 30 s, far beyond any machine's pace
     {
         std::vector<RegWrite> writes;
         for (const auto& e : driverEvents())

@@ -197,7 +197,9 @@ void expectChipHoldsTheSettings (TavikAudioProcessor& p)
     mode, init, waveform, ring, sync and filter switches, moves parameters,
     loads states, runs what the audio thread handed on and at last presses
     reset, and a host's loader thread loads states and programs. A bounded
-    number of rounds keeps it short even under the sanitizer.
+    number of rounds keeps it short even under the sanitizer. The rounds
+    start once the audio thread plays, so the threads overlap however late
+    the system schedules it.
 */
 TEST (RealtimeStress, AudioAndMessageThreadsShareTheEngine)
 {
@@ -273,6 +275,9 @@ TEST (RealtimeStress, AudioAndMessageThreadsShareTheEngine)
             std::this_thread::yield();
         }
     });
+
+    while (blocksPlayed.load() == 0)
+        std::this_thread::yield();
 
     for (int round = 0; round < 400; ++round)
     {

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# The standalone program on a virtual display: it starts with the stand-in
-# driver, shows its window titled "TAVIK-Pim", stays up, and ends cleanly
-# with exit code 0 when its window is asked to close. The display is kept
-# from resetting between clients, so the close-protocol atoms made before the
-# program starts stay, as they would under a window manager.
+# The standalone program on a virtual display, two copies at once (more than
+# one may run): each starts with the stand-in driver, shows its own window
+# titled "TAVIK-Pim", sends writes to the driver and stays up, and both end
+# cleanly with exit code 0 when their windows are asked to close; the
+# settings file then holds the processor's state. The display is kept from
+# resetting between clients, so the close-protocol atoms made before the
+# programs start stay, as they would under a window manager.
+#
+# Every wait polls until its condition holds; its deadline only fails the
+# test when the condition never comes.
 # Usage: standalone_window_test.sh <program> <x11_window_tool>
 set -uo pipefail
 
@@ -13,40 +18,52 @@ fi
 shift
 program=$1 tool=$2
 title="TAVIK-Pim"
+copies=(1 2)
+declare -A pids=()
 
-fail() { echo "FAIL: $*" >&2; [ -n "${pid:-}" ] && kill -9 "$pid" 2>/dev/null; exit 1; }
+fail() {
+    echo "FAIL: $*" >&2
+    for copy in "${copies[@]}"; do
+        [ -n "${pids[$copy]:-}" ] || continue
+        kill -9 "${pids[$copy]}" 2> /dev/null
+        sed "s/^/    copy $copy: /" "$scratch/program-$copy.log" >&2
+    done
+    exit 1
+}
 
-# A fresh home for the settings file, and a log of the driver's writes.
+source "$(dirname "$0")/polling.sh"
+
+# A fresh home for the settings file; each copy logs its driver writes apart.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 export HOME=$scratch
-export TAVIK_HARDSID_LOG=$scratch/hardsid-writes.log
 
 "$tool" prepare || fail "no display"
-"$program" > "$scratch/program.log" 2>&1 &
-pid=$!
 
-"$tool" wait "$title" 60 || fail "no window titled $title appeared"
-echo "window \"$title\" is shown"
-
-sleep 3
-kill -0 "$pid" 2>/dev/null || fail "the program ended on its own"
-[ -s "$TAVIK_HARDSID_LOG" ] || fail "no write reached the stand-in driver"
-
-"$tool" close "$title" || fail "could not ask the window to close"
-
-for _ in $(seq 300); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
+for copy in "${copies[@]}"; do
+    TAVIK_HARDSID_LOG=$scratch/writes-$copy.log "$program" > "$scratch/program-$copy.log" 2>&1 &
+    pids[$copy]=$!
 done
-kill -0 "$pid" 2>/dev/null && fail "the program did not end within 30 s of the close request"
 
-wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || { cat "$scratch/program.log" >&2; fail "exit code $status"; }
+for copy in "${copies[@]}"; do
+    "$tool" wait "$title" 120 "${pids[$copy]}" || fail "copy $copy showed no window titled $title"
+    eventually 60 test -s "$scratch/writes-$copy.log" || fail "no write of copy $copy reached the stand-in driver"
+    running "$copy" || fail "copy $copy ended on its own"
+done
+echo "two copies show their windows \"$title\" and reach the driver"
+
+"$tool" close "$title" 10 || fail "could not ask the windows to close"
+
+for copy in "${copies[@]}"; do
+    eventually 60 ended "$copy" || fail "copy $copy did not end within 60 s of the close request"
+    wait "${pids[$copy]}"
+    status=$?
+    unset "pids[$copy]"
+    [ "$status" -eq 0 ] || fail "copy $copy ended with exit code $status"
+done
 
 settings=$HOME/.config/$title.settings
 # The shell keeps the processor's state there under "filterState" ("0." is empty).
-grep -q 'name="filterState" val="[^"]\{3,\}"' "$settings" 2>/dev/null \
+grep -q 'name="filterState" val="[^"]\{3,\}"' "$settings" 2> /dev/null \
     || fail "the settings file $settings holds no saved state"
-echo "closed cleanly; state saved in the settings file"
+echo "both closed cleanly with exit code 0; state saved in the settings file"

@@ -67,22 +67,6 @@ std::streamoff logSize()
     return in ? (std::streamoff) in.tellg() : 0;
 }
 
-// Serves the message loop until the condition holds or 10 s have passed.
-bool eventually (const std::function<bool()>& condition)
-{
-    const auto giveUpAt = juce::Time::getMillisecondCounter() + 10000;
-
-    while (! condition())
-    {
-        if (juce::Time::getMillisecondCounter() > giveUpAt)
-            return false;
-
-        pumpMessages (10);
-    }
-
-    return true;
-}
-
 bool hasWrite (const std::vector<LoggedWrite>& writes, int reg, const std::function<bool (int)>& valueMatches)
 {
     for (const auto& w : writes)
@@ -136,7 +120,7 @@ void tryPlugin (juce::AudioPluginFormat& format, const juce::String& path)
            kind + " programs: " + juce::String (plugin->getNumPrograms()) + ", first \"" + plugin->getProgramName (0) + "\"");
 
     // The start-up settings end with the pulse waveform of voice 3.
-    check (eventually ([&] { return hasWrite (loggedWrites (startOfLog), 18, [] (int v) { return v == 0x40; }); }),
+    check (eventually ([&] { return hasWrite (loggedWrites (startOfLog), 18, [] (int v) { return v == 0x40; }); }, 60.0),
            kind + " start-up settings reached the driver");
 
     const auto beforeNote = logSize();
@@ -146,7 +130,7 @@ void tryPlugin (juce::AudioPluginFormat& format, const juce::String& path)
     midi.addEvent (juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100), 0);
     plugin->processBlock (audio, midi);
 
-    check (eventually ([&] { return hasWrite (loggedWrites (beforeNote), 4, [] (int v) { return (v & 1) != 0; }); }),
+    check (eventually ([&] { return hasWrite (loggedWrites (beforeNote), 4, [] (int v) { return (v & 1) != 0; }); }, 60.0),
            kind + " note A4 reached the driver: voice 1 gate on");
 
     const auto word = voice1FrequencyWord (loggedWrites (beforeNote));

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Checks the resources of the Windows files, read with wrestool (icoutils):
-one version block with the product's fields, the icon groups "IDI_ICON1" and
+one version block with the product's fields (the legal notice given, in
+whatever characters it holds), the icon groups "IDI_ICON1" and
 "IDI_ICON2" with the same 16, 32 and 48 px 32-bit bitmaps and 256 px PNG, and
 one manifest asking for "asInvoker" and the common controls 6.0.0.0. Nothing
 else may be there.
@@ -81,9 +82,14 @@ def checkVersion (raw, legalNotice, problems):
         elif childKey == "VarFileInfo":
             translation = {k: v for k, v, _, _ in grandChildren}.get ("Translation")
 
+    # The strings are UTF-16 in the file. A legal notice usually holds a
+    # character outside ASCII ("©"): a script read in the wrong code page shows
+    # here as other characters ("Â©"), spelled out as code points.
     expected = dict (EXPECTED_STRINGS, LegalCopyright=legalNotice)
-    if strings != expected:
-        problems.append ("strings %r" % strings)
+    strings = strings or {}
+    for key in sorted (set (expected) | set (strings)):
+        if strings.get (key) != expected.get (key):
+            problems.append ("string %s: %s, expected %s" % (key, ascii (strings.get (key)), ascii (expected.get (key))))
     if translation is None or struct.unpack ("<HH", translation) != (0x0409, 0x04E4):
         problems.append ("translation %r" % translation)
 

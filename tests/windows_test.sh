@@ -3,13 +3,21 @@
 # on a virtual display:
 #   - each imports the HardSID driver's register write by ordinal 21, with no
 #     name, and no MinGW run-time library;
-#   - each carries exactly the version block, the two icon groups and the
-#     manifest (tests/windows_resources.py), and no plug-in host;
-#   - the program starts with the stand-in hardsid.dll beside it, shows its
-#     window, sends writes to the driver and closes cleanly;
-#   - without the driver library it refuses to start;
+#   - the VST3 library exports GetPluginFactory, InitDll and ExitDll, the VST2
+#     library VSTPluginMain, the program nothing; the libraries' export
+#     directory names them TAVIK-PIM;
+#   - each carries exactly the version block (its legal notice as UTF-16
+#     text), the two icon groups and the manifest (tests/windows_resources.py),
+#     and no plug-in host;
+#   - two copies of the program start at once with the stand-in hardsid.dll
+#     beside them, show their windows, send writes to the driver and end with
+#     exit code 0 when their windows are closed; the settings file then holds
+#     the processor's state;
+#   - without the driver library the program refuses to start;
 #   - a small host (tavik_windows_host.exe) loads the VST3 and the VST2
 #     library, reads their identity and plays a note that reaches the driver.
+# Every wait polls until its condition holds; its deadline only fails a check
+# whose condition never comes.
 # Ends with "windows: N passed, N failed"; exits 1 when anything failed.
 # Usage: windows_test.sh <Windows build directory>
 set -uo pipefail
@@ -38,6 +46,7 @@ finish() {
     [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
     exit $?
 }
+source "$source_dir/tests/polling.sh"
 
 scratch=$build/wine-run
 rm -rf "$scratch"
@@ -45,6 +54,8 @@ mkdir -p "$scratch"
 
 # ---- the files as they are
 files=("$program" "$vst3" "$vst2")
+declare -A expectedExports=([$program]="" [$vst3]="ExitDll GetPluginFactory InitDll" [$vst2]="VSTPluginMain")
+declare -A expectedName=([$program]="" [$vst3]="TAVIK-PIM.dll" [$vst2]="TAVIK-PIM.dll")
 for f in "${files[@]}"; do
     imports=$(x86_64-w64-mingw32-objdump -p "$f" 2>&1)
     # The entries under "DLL Name: HARDSID.dll" up to the blank line: the one
@@ -58,6 +69,14 @@ for f in "${files[@]}"; do
     # Built without JUCE's plug-in hosting: no type name of its host formats.
     ! grep -aqE 'N4juce(16VST3|15VST)PluginFormatE' "$f"
     result $? "$(basename "$f") carries no plug-in host"
+
+    # The export directory: its name, and the names under "[Ordinal/Name Pointer] Table".
+    exported=$(awk '/^\[Ordinal\/Name Pointer\] Table/ { on = 1; next } on && /^$/ { on = 0 } on { print $NF }' <<< "$imports" | sort | xargs)
+    name=$(sed -n 's/^Name\s\+[0-9a-f]\+ //p' <<< "$imports")
+    expected="${expectedExports[$f]:-nothing}${expectedName[$f]:+ under the name ${expectedName[$f]}}"
+    found="${exported:-nothing}${name:+ under the name $name}"
+    [ "$found" = "$expected" ]
+    result $? "$(basename "$f") exports $expected$([ "$found" = "$expected" ] || echo " (found: $found)")"
 done
 
 exports=$(x86_64-w64-mingw32-objdump -p "$driver")
@@ -87,30 +106,43 @@ tool=$build/x11_window_tool
 # A Windows path for Wine's programs.
 winPath() { winepath -w "$1" 2> /dev/null; }
 
-# The program with the stand-in driver beside it. Its settings file in the
-# prefix is removed first, so every run starts from the defaults.
-rm -f "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/"$title".settings
+# Two copies of the program at once, the stand-in driver beside them, each
+# logging its writes apart. The framework's settings file in the prefix is
+# removed first, so the run starts from the defaults.
+settings=("$WINEPREFIX"/drive_c/users/*/AppData/Roaming/"$title/$title".settings)
+rm -f "${settings[@]}"
 mkdir -p "$scratch/with" "$scratch/without"
 cp "$program" "$driver" "$scratch/with/"
 cp "$program" "$scratch/without/"
-export TAVIK_HARDSID_LOG=$scratch/program-writes.log
-wine "$scratch/with/TAVIK-Pim.exe" > "$scratch/program.log" 2>&1 &
-pid=$!
-"$tool" wait "$title" 120
-result $? "the program shows its window \"$title\" with hardsid.dll beside it"
-sleep 2
-kill -0 "$pid" 2> /dev/null && [ -s "$TAVIK_HARDSID_LOG" ]
-result $? "the program runs and its writes reach the stand-in driver"
-"$tool" close "$title" > /dev/null 2>&1
-for _ in $(seq 300); do kill -0 "$pid" 2> /dev/null || break; sleep 0.1; done
-if kill -0 "$pid" 2> /dev/null; then
-    kill "$pid"
-    result 1 "the program ends when its window is closed"
-else
-    wait "$pid"
-    result $? "the program ends with exit code 0 when its window is closed"
-fi
+copies=(1 2)
+declare -A pids=()
+for copy in "${copies[@]}"; do
+    TAVIK_HARDSID_LOG=$scratch/program-writes-$copy.log wine "$scratch/with/TAVIK-Pim.exe" > "$scratch/program-$copy.log" 2>&1 &
+    pids[$copy]=$!
+done
+for copy in "${copies[@]}"; do
+    "$tool" wait "$title" 120 "${pids[$copy]}"
+    result $? "copy $copy of the program shows its window \"$title\" with hardsid.dll beside it"
+done
+for copy in "${copies[@]}"; do
+    eventually 60 test -s "$scratch/program-writes-$copy.log" && running "$copy"
+    result $? "copy $copy runs and its writes reach the stand-in driver"
+done
+"$tool" close "$title" 10 > /dev/null 2>&1
+for copy in "${copies[@]}"; do
+    if eventually 60 ended "$copy"; then
+        wait "${pids[$copy]}"
+        result $? "copy $copy ends with exit code 0 when its window is closed"
+    else
+        kill "${pids[$copy]}"
+        result 1 "copy $copy ends when its window is closed"
+    fi
+done
 wineserver -w
+# The shell keeps the processor's state there under "filterState" ("0." is empty).
+settings=("$WINEPREFIX"/drive_c/users/*/AppData/Roaming/"$title/$title".settings)
+grep -q 'name="filterState" val="[^"]\{3,\}"' "${settings[@]}" 2> /dev/null
+result $? "the settings file AppData/Roaming/$title/$title.settings holds the processor's state"
 
 # Without the driver library Windows refuses to load the program.
 WINEDEBUG=-all,err+module timeout 120 wine "$scratch/without/TAVIK-Pim.exe" > "$scratch/without.log" 2>&1

@@ -1,16 +1,26 @@
 /*
-    A small X11 tool for the standalone program's window test.
+    A small X11 tool for the tests that show the standalone program's window.
 
         x11_window_tool prepare                  creates the close-protocol atoms that
                                                  a window manager would have made; on a
                                                  bare display JUCE only takes part in
                                                  the protocol when they exist at start
-        x11_window_tool wait <title> <seconds>   waits until a mapped window with
-                                                 this title exists; 0 when it does
-        x11_window_tool close <title>            asks every window with this title
-                                                 to close, as a window manager's
+        x11_window_tool wait <title> <seconds> [pid]
+                                                 waits until a mapped window with this
+                                                 title exists (when a process ID is
+                                                 given, one whose _NET_WM_PID names it);
+                                                 0 when it does
+        x11_window_tool close <title> <seconds>  waits until a mapped window with this
+                                                 title exists, then asks every such
+                                                 window to close, as a window manager's
                                                  close button does (WM_DELETE_WINDOW)
+
+    Windows come and go while the tool walks the tree (Wine makes and destroys
+    many while it starts), so a window that one request lists may be gone by
+    the next request about it. Such windows are passed over; any other X
+    error ends the tool with exit code 2. A wait fails only at its deadline.
 */
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <stdio.h>
@@ -19,16 +29,38 @@
 #include <time.h>
 #include <unistd.h>
 
+static Atom wmName, netWmName, netWmPid, wmProtocols, wmDeleteWindow;
+
+/* BadWindow and BadDrawable name a window that no longer exists: every window
+   the tool asks about was listed by the server a moment before. */
+static int onXError (Display* display, XErrorEvent* error)
+{
+    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+        return 0;
+
+    char text[256];
+    XGetErrorText (display, error->error_code, text, sizeof (text));
+    fprintf (stderr, "X error: %s (request %d, resource 0x%lx)\n", text, error->request_code, error->resourceid);
+    exit (2);
+}
+
+static double secondsNow (void)
+{
+    struct timespec now;
+    clock_gettime (CLOCK_MONOTONIC, &now);
+    return (double) now.tv_sec + (double) now.tv_nsec / 1e9;
+}
+
 /* The title as WM_NAME or _NET_WM_NAME, in whatever string type it was set. */
-static int hasNamedProperty (Display* display, Window window, const char* property, const char* title)
+static int hasNamedProperty (Display* display, Window window, Atom property, const char* title)
 {
     Atom type;
     int format, found = 0;
     unsigned long count, remaining;
     unsigned char* text = NULL;
 
-    if (XGetWindowProperty (display, window, XInternAtom (display, property, False), 0, 1024, False,
-                            AnyPropertyType, &type, &format, &count, &remaining, &text) == Success
+    if (XGetWindowProperty (display, window, property, 0, 1024, False, AnyPropertyType,
+                            &type, &format, &count, &remaining, &text) == Success
         && text != NULL)
     {
         found = format == 8 && strlen (title) == count && memcmp (text, title, count) == 0;
@@ -40,8 +72,29 @@ static int hasNamedProperty (Display* display, Window window, const char* proper
 
 static int hasTitle (Display* display, Window window, const char* title)
 {
-    return hasNamedProperty (display, window, "WM_NAME", title)
-        || hasNamedProperty (display, window, "_NET_WM_NAME", title);
+    return hasNamedProperty (display, window, wmName, title)
+        || hasNamedProperty (display, window, netWmName, title);
+}
+
+/* The window's _NET_WM_PID, or 0 when it has none (or is gone). */
+static unsigned long processOf (Display* display, Window window)
+{
+    Atom type;
+    int format;
+    unsigned long count, remaining, pid = 0;
+    unsigned char* data = NULL;
+
+    if (XGetWindowProperty (display, window, netWmPid, 0, 1, False, XA_CARDINAL,
+                            &type, &format, &count, &remaining, &data) == Success
+        && data != NULL)
+    {
+        if (format == 32 && count == 1)
+            pid = *(unsigned long*) data;
+
+        XFree (data);
+    }
+
+    return pid;
 }
 
 static int isMapped (Display* display, Window window)
@@ -50,8 +103,9 @@ static int isMapped (Display* display, Window window)
     return XGetWindowAttributes (display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
-/* Calls `visit` for every window below `parent` with the title; returns the count. */
-static int forEachTitled (Display* display, Window parent, const char* title,
+/* Calls `visit` for every mapped window below `parent` with the title (and,
+   when `pid` is not 0, of that process); returns their count. */
+static int forEachTitled (Display* display, Window parent, const char* title, unsigned long pid,
                           void (*visit) (Display*, Window))
 {
     Window root, ancestor, *children = NULL;
@@ -63,7 +117,9 @@ static int forEachTitled (Display* display, Window parent, const char* title,
 
     for (unsigned int i = 0; i < numChildren; ++i)
     {
-        if (hasTitle (display, children[i], title) && isMapped (display, children[i]))
+        if (hasTitle (display, children[i], title)
+            && (pid == 0 || processOf (display, children[i]) == pid)
+            && isMapped (display, children[i]))
         {
             if (visit != NULL)
                 visit (display, children[i]);
@@ -71,7 +127,7 @@ static int forEachTitled (Display* display, Window parent, const char* title,
             ++count;
         }
 
-        count += forEachTitled (display, children[i], title, visit);
+        count += forEachTitled (display, children[i], title, pid, visit);
     }
 
     if (children != NULL)
@@ -86,18 +142,40 @@ static void askToClose (Display* display, Window window)
     memset (&event, 0, sizeof (event));
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
+    event.xclient.message_type = wmProtocols;
     event.xclient.format = 32;
-    event.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[0] = (long) wmDeleteWindow;
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent (display, window, False, NoEventMask, &event);
 }
 
+/* Polls until a matching window exists; visits the windows found then. */
+static int waitForTitled (Display* display, const char* title, unsigned long pid, double seconds,
+                          void (*visit) (Display*, Window))
+{
+    const double giveUpAt = secondsNow() + seconds;
+
+    for (;;)
+    {
+        if (forEachTitled (display, DefaultRootWindow (display), title, pid, visit) > 0)
+            return 1;
+
+        if (secondsNow() > giveUpAt)
+            return 0;
+
+        usleep (100 * 1000);
+    }
+}
+
 int main (int argc, char** argv)
 {
-    if (argc < 3 && ! (argc == 2 && strcmp (argv[1], "prepare") == 0))
+    const int isPrepare = argc == 2 && strcmp (argv[1], "prepare") == 0;
+    const int isWait = (argc == 4 || argc == 5) && strcmp (argv[1], "wait") == 0;
+    const int isClose = argc == 4 && strcmp (argv[1], "close") == 0;
+
+    if (! (isPrepare || isWait || isClose))
     {
-        fprintf (stderr, "usage: %s prepare | wait <title> <seconds> | close <title>\n", argv[0]);
+        fprintf (stderr, "usage: %s prepare | wait <title> <seconds> [pid] | close <title> <seconds>\n", argv[0]);
         return 2;
     }
 
@@ -109,42 +187,29 @@ int main (int argc, char** argv)
         return 2;
     }
 
-    const char* title = argc > 2 ? argv[2] : "";
-    int result = 1;
+    XSetErrorHandler (onXError);
+    wmName = XInternAtom (display, "WM_NAME", False);
+    netWmName = XInternAtom (display, "_NET_WM_NAME", False);
+    netWmPid = XInternAtom (display, "_NET_WM_PID", False);
+    wmProtocols = XInternAtom (display, "WM_PROTOCOLS", False);
+    wmDeleteWindow = XInternAtom (display, "WM_DELETE_WINDOW", False);
 
-    if (strcmp (argv[1], "prepare") == 0)
+    int result = 0;
+
+    if (! isPrepare)
     {
-        XInternAtom (display, "WM_PROTOCOLS", False);
-        XInternAtom (display, "WM_DELETE_WINDOW", False);
-        XSync (display, False);
-        XCloseDisplay (display);
-        return 0;
+        const char* title = argv[2];
+        const double seconds = atof (argv[3]);
+        const unsigned long pid = argc == 5 ? strtoul (argv[4], NULL, 10) : 0;
+
+        result = waitForTitled (display, title, pid, seconds, isClose ? askToClose : NULL) ? 0 : 1;
+
+        if (result != 0)
+            fprintf (stderr, "no window titled \"%s\"%s%s within %s s\n", title,
+                     pid != 0 ? " of process " : "", pid != 0 ? argv[4] : "", argv[3]);
     }
 
-    if (strcmp (argv[1], "wait") == 0)
-    {
-        const time_t giveUpAt = time (NULL) + (argc > 3 ? atoi (argv[3]) : 30);
-
-        while (time (NULL) <= giveUpAt)
-        {
-            if (forEachTitled (display, DefaultRootWindow (display), title, NULL) > 0)
-            {
-                result = 0;
-                break;
-            }
-
-            usleep (100 * 1000);
-        }
-    }
-    else if (strcmp (argv[1], "close") == 0)
-    {
-        result = forEachTitled (display, DefaultRootWindow (display), title, askToClose) > 0 ? 0 : 1;
-        XSync (display, False);
-    }
-
-    if (result != 0)
-        fprintf (stderr, "no window titled \"%s\"\n", title);
-
+    XSync (display, False);
     XCloseDisplay (display);
     return result;
 }
