@@ -127,8 +127,16 @@ namespace
         return (float) number;
     }
 
+    // The value the parameter takes for a number: inside its range and on
+    // its whole steps. The tree keeps exactly that, so a later save writes
+    // what the parameter holds.
+    float legalValue (const ParameterRow& row, float number)
+    {
+        return juce::NormalisableRange<float> (row.start, row.end, 1.0f).snapToLegalValue (number);
+    }
+
     // A clean copy of a loaded tree: one "PARAM" child per known ID with a
-    // readable value, clamped into the parameter's range. Everything else
+    // readable value, made legal for the parameter. Everything else
     // is left out, so those parameters take their defaults.
     juce::ValueTree sanitise (const juce::ValueTree& loaded)
     {
@@ -148,7 +156,7 @@ namespace
             {
                 juce::ValueTree param (paramType);
                 param.setProperty (idProperty, row->id, nullptr);
-                param.setProperty (valueProperty, juce::jlimit (row->start, row->end, *number), nullptr);
+                param.setProperty (valueProperty, legalValue (*row, *number), nullptr);
                 clean.appendChild (param, nullptr);
             }
         }

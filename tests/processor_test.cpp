@@ -2,6 +2,7 @@
 #include "MessagePump.h"
 
 #include <functional>
+#include <map>
 #include <thread>
 
 namespace
@@ -298,6 +299,23 @@ juce::MemoryBlock stateBlock (const juce::String& xml, int countAdjust = 0)
     return block;
 }
 
+// The values a save writes, by parameter ID; NaN for one written without a value.
+std::map<juce::String, float> savedValues (TavikAudioProcessor& processor)
+{
+    juce::MemoryBlock saved;
+    processor.getStateInformation (saved);
+    const auto xml = juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8,
+                                                             (int) saved.getSize() - 9));
+    std::map<juce::String, float> values;
+
+    if (xml != nullptr)
+        for (auto* param : xml->getChildIterator())
+            values[param->getStringAttribute ("id")] = param->hasAttribute ("value")
+                                                         ? (float) param->getDoubleAttribute ("value")
+                                                         : std::numeric_limits<float>::quiet_NaN();
+    return values;
+}
+
 TEST_F (ProcessorTest, StateBlockLayoutAndRoundTrip)
 {
     setParameter ("SidVol", 9.0f);
@@ -417,15 +435,22 @@ TEST_P (StateValues, AreCheckedBeforeTheyReachTheParameter)
     const auto xml = juce::String (R"(<TAVIK><PARAM id="PulsW3" value=")") + GetParam().value
                      + R"("/><PARAM id="Unknown" value="3"/><PARAM id="pulsw3" value="7"/></TAVIK>)";
     const auto block = stateBlock (xml);
+    // A session under way: the framework has announced the parameter and
+    // saved its value once. (It writes a fresh processor's values in full.)
+    setParameter ("PulsW3", 1024.0f);
+    savedValues (*processor);
     processor->setStateInformation (block.getData(), (int) block.getSize());
 
     EXPECT_EQ (parameterValue ("PulsW3"), GetParam().expected);
     EXPECT_EQ (processor->pulseWidth[2], (int) GetParam().expected);
+    EXPECT_EQ (savedValues (*processor)["PulsW3"], GetParam().expected);   // the next save writes what it holds
 }
 
 INSTANTIATE_TEST_SUITE_P (Processor, StateValues, ::testing::Values (
     ValueCase { "300", 300.0f },
     ValueCase { "9999", 4094.0f },
+    ValueCase { "1024.4", 1024.0f },   // the value it has already
+    ValueCase { "300.5", 301.0f },
     ValueCase { "-5", 1.0f },
     ValueCase { "nan", 1024.0f },
     ValueCase { "inf", 1024.0f },
@@ -748,22 +773,16 @@ TEST_F (ProcessorTest, StateWithInitButtonSetLoadsWhole)
 
     setParameter ("SidVol", 9.0f);   // as a host would, after the load
 
-    juce::MemoryBlock saved;
-    processor->getStateInformation (saved);
-    const auto xml = juce::parseXML (juce::String::fromUTF8 (static_cast<const char*> (saved.getData()) + 8,
-                                                             (int) saved.getSize() - 9));
-    ASSERT_NE (xml, nullptr);
+    auto saved = savedValues (*processor);
 
     for (const auto& row : parameterTable)
-    {
-        const auto* param = xml->getChildByAttribute ("id", row.id);
-        ASSERT_NE (param, nullptr) << row.id;
-        ASSERT_TRUE (param->hasAttribute ("value")) << row.id;
-        EXPECT_EQ ((float) param->getDoubleAttribute ("value"), parameterValue (row.id)) << row.id;
-    }
+        EXPECT_EQ (saved[row.id], parameterValue (row.id)) << row.id;
+
+    juce::MemoryBlock savedBlock;
+    processor->getStateInformation (savedBlock);
 
     TavikAudioProcessor other;
-    other.setStateInformation (saved.getData(), (int) saved.getSize());
+    other.setStateInformation (savedBlock.getData(), (int) savedBlock.getSize());
     EXPECT_EQ (other.volume, 9);
     EXPECT_EQ (other.attack[0], 9);
     EXPECT_EQ (other.tune, 40.0f);
