@@ -30,15 +30,23 @@ namespace
     // so that a hostile block cannot exhaust the parser's stack.
     constexpr int maxElementDepth = 8;
 
-    bool nestingIsShallow (const juce::String& text)
+    // What the framework's parser can take safely:
+    //   - nesting no deeper than maxElementDepth;
+    //   - no processing instruction ("<?") once the first element has begun:
+    //     the parser loops for ever on one inside an element followed by
+    //     text. Ours come only before the root, in the XML declaration.
+    bool parserCanTake (const juce::String& text)
     {
         int depth = 0;
-        bool inOpeningTag = false;
+        bool inOpeningTag = false, elementBegun = false;
         juce::juce_wchar quote = 0, previous = 0;
 
         for (auto p = text.getCharPointer(); ! p.isEmpty();)
         {
             const auto c = p.getAndAdvance();
+
+            if (c == '<' && *p == '?' && elementBegun)
+                return false;
 
             if (inOpeningTag)
             {
@@ -68,7 +76,7 @@ namespace
                 }
                 else if (next != '?' && next != '!')
                 {
-                    inOpeningTag = true;
+                    inOpeningTag = elementBegun = true;
                     if (++depth > maxElementDepth)
                         return false;
                 }
@@ -105,7 +113,7 @@ namespace
 
         const auto text = juce::String::fromUTF8 (utf8, length);
 
-        if (! nestingIsShallow (text))
+        if (! parserCanTake (text))
             return nullptr;
 
         return juce::parseXML (text);

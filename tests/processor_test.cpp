@@ -411,6 +411,7 @@ INSTANTIATE_TEST_SUITE_P (Processor, MalformedState, ::testing::Values (
     BadStateCase { "beyondUnicode",[] { return goodXmlWithBytes ("\xF4\x90\x80\x80"); } },
     BadStateCase { "cutCharacter", [] { return goodXmlWithBytes ("", "\xE2\x82"); } },
     BadStateCase { "notXml",       [] { return stateBlock ("<TAVIK><PARAM id="); } },
+    BadStateCase { "instructionInContent", [] { return stateBlock (R"(<TAVIK><PARAM id="SidVol" value="3"/><?x?>y</TAVIK>)"); } },
     BadStateCase { "otherRoot",    [] { return stateBlock (R"(<SYNTH><PARAM id="SuStain2" value="4"/></SYNTH>)"); } },
     BadStateCase { "deepNesting",  [] { juce::MemoryOutputStream xml; xml << "<TAVIK>"; for (int i = 0; i < 200000; ++i) xml << "<a>"; return stateBlock (xml.toUTF8()); } }),
     [] (const auto& info) { return std::string (info.param.name); });
