@@ -81,7 +81,7 @@ namespace
 //==============================================================================
 void TavikAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
-    markAudioThread();
+    AudioThreadMark::setOnThisThread();
     juce::ScopedNoDenormals noDenormals;
 
     const auto numSamples = buffer.getNumSamples();

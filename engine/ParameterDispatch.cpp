@@ -109,43 +109,34 @@ void TavikAudioProcessor::parameterChanged (const juce::String& parameterID, flo
     if (target.row == nullptr)
         return;
 
-    noteChangeDuringHandOver (parameterID);
+    const auto ours = isReplacingState();
+
+    if (! ours)
+        noteParameterChange (parameterID);
 
     const auto setting = target.row->setting;
 
-    // These two act on the whole processor. They take the engine lock
-    // themselves, and never across the chip reset's pause or a state
-    // replacement. The audio thread hands both on (see the class comment).
+    // These two act on the whole processor. Here, inside the parameter's
+    // notification, each does only its instant part and hands the rest to
+    // the message thread (see the class comment).
     if (setting == Setting::reset)
     {
-        if (isAudioThread())
-            handResetOver();
-        else
-            resetAndResend();
-
+        handResetOver();
         return;
     }
 
     if (setting == Setting::init)
     {
-        if (isReplacingState())
+        if (ours)
             return;   // set from the tree of a state load, a program or an init
 
-        if (isAudioThread())
         {
-            {
-                const juce::ScopedLock sl (engineLock);
-                voiceNotes.clearQuick();
-                heldNotes.clearQuick();
-            }
-
-            handStateRestoreOver();
-        }
-        else
-        {
-            restoreDefaults();
+            const juce::ScopedLock sl (engineLock);
+            voiceNotes.clearQuick();
+            heldNotes.clearQuick();
         }
 
+        handWholeStateOver (takeTicket(), nullptr);
         return;
     }
 
@@ -225,12 +216,14 @@ void TavikAudioProcessor::setWaveformBit (juce::uint8 voice, juce::uint8 kind, b
 }
 
 //==============================================================================
+// Runs on the message thread, never inside a parameter's notification.
 void TavikAudioProcessor::resetAndResend()
 {
-    // The device pauses 300 ms inside its reset; the engine lock is not held,
+    // The device pauses 300 ms inside its reset with nothing of ours held,
     // so block processing goes on meanwhile.
     hardSIDDevice->reset();
 
+    const juce::ScopedLock ordered (stateLock);
     const juce::ScopedLock sl (engineLock);
     auto& chip = *hardSIDDevice;
 
@@ -254,26 +247,4 @@ void TavikAudioProcessor::resetAndResend()
 
     for (juce::uint8 kind = 1; kind <= 4; ++kind)
         setFilterModeBit (kind, filterMode[kind - 1]);
-}
-
-void TavikAudioProcessor::restoreDefaults()
-{
-    // Every parameter goes back to its default, each change reported to
-    // parameterChanged on this thread before this returns. "InitButton"
-    // falls back to 0 on the way without running again.
-    cancelWaitingStateRestore();
-    setEveryParameterToDefault();
-
-    {
-        const juce::ScopedLock sl (engineLock);
-        voiceNotes.clearQuick();
-        heldNotes.clearQuick();
-    }
-
-    // When the change came from setting "InitButton" itself, the framework
-    // goes on telling that parameter's other listeners (the host, the
-    // editor's button) about the 1 after we return, though the parameter is
-    // 0 again by then. Once that is over, tell them again what it holds.
-    handOver.initAnnouncement = true;
-    handOver.triggerAsyncUpdate();
 }

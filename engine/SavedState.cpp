@@ -188,15 +188,6 @@ void TavikAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
         return;
 
-    const auto loaded = sanitise (juce::ValueTree::fromXml (*xml));
-
-    // A load made after a program change or an init that is still waiting
-    // for the message thread supersedes it.
-    std::optional<juce::ScopedLock> ordered;
-
-    if (! isAudioThread())
-        ordered.emplace (stateLock);
-
-    cancelWaitingStateRestore();
-    replaceParameterState (loaded);
+    auto loaded = sanitise (juce::ValueTree::fromXml (*xml));
+    changeWholeState (takeTicket(), &loaded);
 }

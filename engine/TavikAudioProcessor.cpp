@@ -7,18 +7,20 @@ namespace
     const juce::Identifier paramType { "PARAM" };
     constexpr int numPrograms = 3;
 
-    // Marks this thread as replacing the parameter state for as long as it lives.
-    template <typename Set>
+    // Marks this thread as the one replacing the parameter state, for the
+    // scope's life. Nested replacements (a host reloading from inside one)
+    // give the mark back as they found it.
     class ScopedReplacement
     {
     public:
-        explicit ScopedReplacement (Set& s) : set (s), added (s.add (id)) {}
-        ~ScopedReplacement() { if (added) set.remove (id); }
+        explicit ScopedReplacement (std::atomic<juce::Thread::ThreadID>& r)
+            : replacing (r), previous (r.exchange (juce::Thread::getCurrentThreadId())) {}
+
+        ~ScopedReplacement() { replacing.store (previous); }
 
     private:
-        Set& set;
-        const juce::Thread::ThreadID id = juce::Thread::getCurrentThreadId();
-        const bool added;
+        std::atomic<juce::Thread::ThreadID>& replacing;
+        const juce::Thread::ThreadID previous;
     };
 
     juce::ValueTree parameterChild (const char* id, float value)
@@ -33,6 +35,8 @@ TavikAudioProcessor::TavikAudioProcessor (const juce::String& driverLibraryName)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr)
 {
+    AudioThreadMark::prepare();
+
     for (const auto& row : parameterTable)
         apvts.createAndAddParameter (makeParameter (row));
 
@@ -127,16 +131,7 @@ void TavikAudioProcessor::setCurrentProgram (int index)
     if (! juce::isPositiveAndBelow (index, numPrograms))
         return;
 
-    if (isAudioThread())
-    {
-        currentProgram = index;
-        handStateRestoreOver();
-        return;
-    }
-
-    const juce::ScopedLock sl (stateLock);
-    cancelWaitingStateRestore();
-    replaceParameterState (juce::ValueTree (stateType));
+    changeWholeState (takeTicket(), nullptr);
     currentProgram = index;
 }
 
@@ -148,22 +143,103 @@ const juce::String TavikAudioProcessor::getProgramName (int index)
 void TavikAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 //==============================================================================
-// Threads: which one is the audio thread, and what it hands on.
-
-void TavikAudioProcessor::markAudioThread() noexcept
-{
-    audioThreads.add (juce::Thread::getCurrentThreadId());
-}
+// Threads and whole-state changes (see the class comment).
 
 bool TavikAudioProcessor::isAudioThread() const noexcept
 {
-    return audioThreads.contains (juce::Thread::getCurrentThreadId())
-        && ! juce::MessageManager::existsAndIsCurrentThread();
+    return AudioThreadMark::isOnThisThread() && ! juce::MessageManager::existsAndIsCurrentThread();
 }
 
 bool TavikAudioProcessor::isReplacingState() const noexcept
 {
-    return replacingThreads.contains (juce::Thread::getCurrentThreadId());
+    return replacingThread.load() == juce::Thread::getCurrentThreadId();
+}
+
+juce::uint64 TavikAudioProcessor::takeTicket() noexcept
+{
+    return ++lastTicket;
+}
+
+void TavikAudioProcessor::noteParameterChange (const juce::String& parameterID) noexcept
+{
+    if (const auto* row = findParameterRow (parameterID))
+        changedAt[(size_t) row->index] = lastTicket.load();
+}
+
+// A program change (newState null: the defaults) or a state load, made now
+// with its ticket: at once, or on an audio thread handed on.
+void TavikAudioProcessor::changeWholeState (juce::uint64 ticket, juce::ValueTree* newState)
+{
+    if (isAudioThread())
+        handWholeStateOver (ticket, newState);
+    else
+        applyWholeState (ticket, newState != nullptr ? *newState : juce::ValueTree (stateType));
+}
+
+void TavikAudioProcessor::applyWholeState (juce::uint64 ticket, const juce::ValueTree& newState)
+{
+    const juce::ScopedLock sl (stateLock);
+
+    if (ticket < standingTicket)
+        return;   // a later change already stands
+
+    standingTicket = ticket;
+    replaceParameterState (newState);
+}
+
+// Keeps the newest change for the message thread. Takes no lock but the
+// waiting slot's own, and allocates nothing: a load's tree is swapped in, and
+// the defaults are only a flag.
+void TavikAudioProcessor::handWholeStateOver (juce::uint64 ticket, juce::ValueTree* newState) noexcept
+{
+    {
+        const juce::SpinLock::ScopedLockType sl (handOver.waitingLock);
+
+        // Two audio threads may hand over in the other order than they took their tickets.
+        if (ticket > handOver.waitingTicket)
+        {
+            handOver.waitingTicket = ticket;
+            handOver.waitingDefaults = newState == nullptr;
+
+            if (newState != nullptr)
+                std::swap (handOver.waitingState, *newState);
+        }
+    }
+
+    handOver.triggerAsyncUpdate();
+}
+
+// The waiting change, but a parameter changed since it was made keeps its value.
+void TavikAudioProcessor::runWaitingWholeState()
+{
+    const juce::ScopedLock sl (stateLock);
+
+    juce::uint64 ticket = 0;
+    bool defaults = true;
+    juce::ValueTree waiting;
+
+    {
+        const juce::SpinLock::ScopedLockType wl (handOver.waitingLock);
+        std::swap (ticket, handOver.waitingTicket);
+        defaults = handOver.waitingDefaults;
+        std::swap (waiting, handOver.waitingState);
+    }
+
+    if (ticket == 0 || ticket < standingTicket)
+        return;
+
+    juce::ValueTree state (stateType);
+
+    for (const auto& row : parameterTable)
+    {
+        if (changedAt[(size_t) row.index].load() >= ticket)
+            state.appendChild (parameterChild (row.id, apvts.getRawParameterValue (row.id)->load()), nullptr);
+        else if (! defaults)
+            if (const auto child = waiting.getChildWithProperty ("id", row.id); child.isValid())
+                state.appendChild (child.createCopy(), nullptr);
+    }
+
+    applyWholeState (ticket, state);
 }
 
 // Every parameter gets a child with its value: one the tree lacks takes its
@@ -172,74 +248,20 @@ bool TavikAudioProcessor::isReplacingState() const noexcept
 // write it so.)
 void TavikAudioProcessor::replaceParameterState (const juce::ValueTree& newState)
 {
-    auto complete = newState;
+    auto complete = newState.createCopy();
 
     for (const auto& row : parameterTable)
         if (! complete.getChildWithProperty ("id", row.id).isValid())
             complete.appendChild (parameterChild (row.id, row.defaultValue), nullptr);
 
-    const ScopedReplacement replacing (replacingThreads);
+    const ScopedReplacement replacing (replacingThread);
     apvts.replaceState (complete);
 }
 
-// From inside a parameter's own notification, as "InitButton" runs: setting
-// the parameters one by one takes only their own locks. Replacing the state
-// tree here would take the framework's tree lock inside that notification,
-// the opposite order to a state load on another thread.
-void TavikAudioProcessor::setEveryParameterToDefault()
-{
-    const ScopedReplacement replacing (replacingThreads);
-
-    for (auto* parameter : getParameters())
-        if (parameter->getValue() != parameter->getDefaultValue())
-            parameter->setValueNotifyingHost (parameter->getDefaultValue());
-}
-
-void TavikAudioProcessor::handResetOver()
+void TavikAudioProcessor::handResetOver() noexcept
 {
     ++handOver.resets;
     handOver.triggerAsyncUpdate();
-}
-
-void TavikAudioProcessor::handStateRestoreOver()
-{
-    // Changes made from now on outlive the restore; earlier ones do not.
-    for (auto& changed : handOver.changedSince)
-        changed = false;
-
-    handOver.stateRestore = true;
-    handOver.triggerAsyncUpdate();
-}
-
-void TavikAudioProcessor::cancelWaitingStateRestore() noexcept
-{
-    handOver.stateRestore = false;
-}
-
-void TavikAudioProcessor::noteChangeDuringHandOver (const juce::String& parameterID) noexcept
-{
-    if (! handOver.stateRestore)
-        return;
-
-    if (const auto* row = findParameterRow (parameterID))
-        handOver.changedSince[(size_t) row->index] = true;
-}
-
-// The defaults, but a parameter changed since the hand-over keeps its value.
-void TavikAudioProcessor::runWaitingStateRestore()
-{
-    const juce::ScopedLock sl (stateLock);
-
-    if (! handOver.stateRestore.exchange (false))
-        return;
-
-    juce::ValueTree restored (stateType);
-
-    for (const auto& row : parameterTable)
-        if (handOver.changedSince[(size_t) row.index])
-            restored.appendChild (parameterChild (row.id, apvts.getRawParameterValue (row.id)->load()), nullptr);
-
-    replaceParameterState (restored);
 }
 
 void TavikAudioProcessor::HandOver::handleAsyncUpdate()
@@ -248,11 +270,7 @@ void TavikAudioProcessor::HandOver::handleAsyncUpdate()
     if (resets.exchange (0) > 0)
         processor.resetAndResend();
 
-    processor.runWaitingStateRestore();
-
-    if (initAnnouncement.exchange (false))
-        if (auto* initButton = processor.apvts.getParameter ("InitButton"))
-            initButton->sendValueChangedMessageToListeners (initButton->getValue());
+    processor.runWaitingWholeState();
 }
 
 //==============================================================================

@@ -5,7 +5,7 @@
 
 #include "HardSIDDevice.h"
 #include "ParameterTable.h"
-#include "ThreadSet.h"
+#include "AudioThreadMark.h"
 
 #include <array>
 #include <atomic>
@@ -27,59 +27,62 @@ struct VoiceNoteEntry
     Threads
     ---------------------------------------------------------------------------
     parameterChanged() runs on whichever thread changes a parameter: the
-    message thread (editor, state loads, programs), the audio thread
+    message thread (editor, state loads, programs), an audio thread
     (controllers, the pitch wheel, velocity-to-volume, host automation
-    delivered with the block) or a host's own loader or interface thread. It
+    delivered with the block) or a host's own loader or automation thread. It
     writes the plain copies and the note lists that block processing reads
     and walks.
 
-    The engine lock. One recursive lock, engineLock, makes these accesses
-    whole:
-      - parameterChanged() holds it for one dispatch (re-entry on the same
-        thread is fine, which the controller path needs);
-      - processBlock() holds it while it handles one MIDI event.
-    Three rules keep it safe and short:
-      1. It is never held across the chip reset's 300 ms pause: "ResetButton"
-         resets the device first and takes the lock only for the resend.
-      2. It is never held while we call into the framework's parameter
-         notification (announcing a controller value, setting "SidVol" from
-         the velocity, replacing the parameter state). The framework holds
-         its own listener locks while it calls parameterChanged(), so holding
-         ours across such a call would invert the lock order.
-      3. Inside it we only touch the copies, the note lists and the device's
-         setters, whose own locks are leaves held for a few instructions.
-    So the audio thread waits at most for one dispatch on another thread.
+    Audio threads. A thread is an audio thread once it has run a block of any
+    of our processors, for as long as it lives (AudioThreadMark); the message
+    thread never is one. A change a host delivers on a thread before that
+    thread's first block counts as another thread's.
 
-    The audio thread. A thread is an audio thread once it has run this
-    processor's processBlock(), and the message thread never is one. The
-    threads are known by ID, without thread-local storage, which would
-    allocate on a thread's first use on Windows. A change a host delivers on
-    a thread before that thread's first block counts as another thread's.
+    The engine lock. engineLock, one recursive lock, makes these accesses
+    whole: parameterChanged() holds it for one dispatch (re-entry on the same
+    thread is fine, which the controller path needs), and processBlock() holds
+    it while it handles one MIDI event. It is never held across the chip
+    reset's 300 ms pause, nor while we call into the framework's parameter
+    notification (announcing a controller value, setting "SidVol" from the
+    velocity), so an audio thread waits at most for one dispatch elsewhere.
 
-    Whole-state changes keep the host's order. "ResetButton", "InitButton",
-    program changes and state loads run at once, in the order made, on every
-    thread but the audio thread; a host's loader thread waits for the
-    reset's 300 ms as the message thread does. On the audio thread only the
-    part that cannot wait is done at once ("InitButton" empties the note
-    lists, a program change becomes the current program); the reset's pause
-    and the replacement of the parameter state are handed to the message
-    thread. What is handed on never undoes what came after it:
-      - a later state load or program change cancels a waiting program change
-        or init;
-      - a parameter changed after the hand-over keeps its value when the
-        waiting init or program change runs;
-      - the note lists are not emptied again, so a note played after the
-        change releases normally.
-    stateLock orders the message thread's run of what was handed on against
-    state loads and program changes on other threads. It is never taken on
-    the audio thread.
+    Inside a parameter's notification. The framework calls parameterChanged()
+    holding that parameter's listener locks. There we take only engineLock
+    and the leaves below: we set or announce no parameter, replace no state,
+    take no stateLock and never wait. So "ResetButton" and "InitButton" do
+    only their instant part there (the init empties the note lists) and hand
+    the rest to the message thread, from every thread alike.
 
-    Our own replacements of the parameter state (state loads, programs,
-    inits) set "InitButton" like any other parameter; that change runs no
-    init of its own. "InitButton" runs inside the framework's notification
-    of its own change, so it sets the parameters one by one rather than
-    replacing the state tree: the tree's lock taken there would invert the
-    lock order against a state load on another thread.
+    Whole-state changes. Inits, program changes, state loads and the reset's
+    resend come out in the host's order and never mix. Each init, program
+    change and state load takes a ticket as it is made; the ticket order is
+    the order the host made them in. stateLock runs them one at a time, and a
+    change whose ticket is older than the one that last stood is dropped, so
+    the later one always stands. A host's program change or state load on
+    any thread but an audio thread runs at once, under stateLock. On an audio
+    thread, and for every init, the change waits for the message thread: a
+    program change becomes the current program at once, a state load is read
+    at once, and the replacement of the parameter state follows. Only the
+    newest waiting change is kept. When it runs, a parameter changed after it
+    was made keeps its value, and the note lists are not emptied again, so a
+    note played meanwhile releases normally. A reset resends the settings
+    that are current when it runs, under stateLock, so its place relative to
+    a load does not change the result.
+
+    Our own replacements of the parameter state set "InitButton" like any
+    other parameter; that change runs no init of its own (isReplacingState).
+
+    Lock order, outer first; a thread holding one takes only those after it:
+
+        stateLock
+          -> the framework's state tree lock
+            -> a parameter's listener lock
+              -> its state adapter's listener lock
+                -> engineLock
+                  -> the device's registerLock -> its queue lock
+
+    The keyboard state's lock and handOver.waitingLock are leaves: nothing is
+    taken under them. stateLock is never taken on an audio thread.
 
     The four flags the editor reads (midiActivity, voiceTriggered,
     linkEnabled, polyMode) are atomics read and written with relaxed order.
@@ -217,25 +220,22 @@ private:
     double noteFrequency (int noteNumber, int voiceIndex) const noexcept;
 
     void resetAndResend();
-    void restoreDefaults();
     void sendDefaultsToChip();
     void sendVolumeEnvelopesAndPulseWidths();
 
-    // The audio thread and the state replacements this processor makes; see
-    // the class comment.
-    void markAudioThread() noexcept;
+    // Threads and whole-state changes; see the class comment.
     bool isAudioThread() const noexcept;
     bool isReplacingState() const noexcept;
+    juce::uint64 takeTicket() noexcept;
+    void noteParameterChange (const juce::String& parameterID) noexcept;
+    void changeWholeState (juce::uint64 ticket, juce::ValueTree* newState);
+    void applyWholeState (juce::uint64 ticket, const juce::ValueTree& newState);
+    void handWholeStateOver (juce::uint64 ticket, juce::ValueTree* newState) noexcept;
+    void runWaitingWholeState();
     void replaceParameterState (const juce::ValueTree& newState);
-    void setEveryParameterToDefault();
+    void handResetOver() noexcept;
 
-    // What the audio thread hands to the message thread.
-    void handResetOver();
-    void handStateRestoreOver();
-    void cancelWaitingStateRestore() noexcept;
-    void noteChangeDuringHandOver (const juce::String& parameterID) noexcept;
-    void runWaitingStateRestore();
-
+    // What waits for the message thread.
     class HandOver : public juce::AsyncUpdater
     {
     public:
@@ -244,9 +244,12 @@ private:
         void handleAsyncUpdate() override;
 
         std::atomic<int> resets { 0 };
-        std::atomic<bool> stateRestore { false };   // an init or a program change waits
-        std::array<std::atomic<bool>, parameterTable.size()> changedSince {};   // by parameter index
-        std::atomic<bool> initAnnouncement { false };
+
+        // The newest waiting whole-state change; all three under waitingLock.
+        juce::SpinLock waitingLock;
+        juce::uint64 waitingTicket = 0;     // 0: nothing waits
+        bool waitingDefaults = false;       // the defaults, or else waitingState
+        juce::ValueTree waitingState;
 
     private:
         TavikAudioProcessor& processor;
@@ -254,11 +257,18 @@ private:
 
     HandOver handOver { *this };
 
-    /** Orders whole-state changes on threads other than the audio thread. */
+    /** Runs whole-state changes one at a time; never taken on an audio thread. */
     juce::CriticalSection stateLock;
 
-    ThreadSet<32> audioThreads;       // every thread that has run processBlock
-    ThreadSet<8> replacingThreads;    // threads replacing the parameter state now
+    std::atomic<juce::uint64> lastTicket { 0 };   // the newest whole-state change made
+    juce::uint64 standingTicket = 0;              // the one that last stood; under stateLock
+
+    // By parameter index: lastTicket when the parameter last changed, other
+    // than by our own replacement of the state.
+    std::array<std::atomic<juce::uint64>, parameterTable.size()> changedAt {};
+
+    // The thread replacing the parameter state now (one at most, under stateLock).
+    std::atomic<juce::Thread::ThreadID> replacingThread { nullptr };
 
     // Looked up once: note-on sets it from the velocity on the audio thread.
     juce::RangedAudioParameter* volumeParameter = nullptr;

@@ -1,8 +1,11 @@
 #include "ProcessorFixture.h"
 #include "MessagePump.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <thread>
 
 namespace
@@ -598,15 +601,19 @@ std::vector<RegWrite> resendWrites()
     };
 }
 
+// The reset waits for the message thread, off the parameter's notification.
 TEST_F (ProcessorTest, ResetButtonResendsEverySettingOnEachChange)
 {
     ASSERT_EQ (resendWrites().size(), 48u);
 
-    setParameter ("ResetButton", 1.0f);
-    EXPECT_EQ (newWrites(), resendWrites());
+    for (float flip : { 1.0f, 0.0f })
+    {
+        setParameter ("ResetButton", flip);
+        EXPECT_TRUE (newWrites().empty());
 
-    setParameter ("ResetButton", 0.0f);
-    EXPECT_EQ (newWrites(), resendWrites());
+        drainMessages();
+        EXPECT_EQ (newWrites(), resendWrites()) << "ResetButton " << flip;
+    }
 }
 
 // Every setting at a value of its own, away from its default, so that a
@@ -660,6 +667,7 @@ TEST_F (ProcessorTest, ResetButtonResendsEachSettingFromItsOwnCopy)
     {
         markWrites();
         setParameter ("ResetButton", flip);
+        drainMessages();
         EXPECT_EQ (newWrites(), expected) << "ResetButton " << flip;
     }
 }
@@ -671,6 +679,7 @@ TEST_F (StandinDriverTest, ResetButtonOnReadyDeviceResetsBeforeTheResend)
     HardSIDStandin_ClearRecord();
 
     processor.parameterChanged ("ResetButton", 1.0f);
+    drainMessages();
 
     auto expected = resendWrites();
     for (int r = 23; r >= 0; --r)
@@ -692,11 +701,14 @@ TEST_F (ProcessorTest, InitButtonRestoresEveryDefaultAndEmptiesTheLists)
 
     setParameter ("InitButton", 1.0f);
 
+    // The lists are emptied at once; the parameters follow on the message thread.
+    EXPECT_TRUE (processor->heldNotes.isEmpty());
+    EXPECT_TRUE (processor->voiceNotes.isEmpty());
+    drainMessages();
+
     for (const auto& row : parameterTable)
         EXPECT_EQ (parameterValue (row.id), row.defaultValue) << row.id;
 
-    EXPECT_TRUE (processor->heldNotes.isEmpty());
-    EXPECT_TRUE (processor->voiceNotes.isEmpty());
     EXPECT_EQ (processor->volume, 15);
     EXPECT_EQ (processor->pulseWidth[2], 1024);
     EXPECT_FALSE (processor->polyMode.load());
@@ -809,8 +821,9 @@ TEST_F (ProcessorTest, LoaderThreadProgramThenStateKeepsTheState)
     EXPECT_EQ (processor->volume, 12);
 }
 
-// A loader thread's reset and init run at once, as on the message thread.
-TEST_F (ProcessorTest, LoaderThreadResetAndInitRunAtOnce)
+// A loader thread's reset and init wait for the message thread like any
+// other thread's, and then run in the order made.
+TEST_F (ProcessorTest, LoaderThreadResetAndInitAreHandedOn)
 {
     setParameter ("AttAck1", 9.0f);
     markWrites();
@@ -822,6 +835,10 @@ TEST_F (ProcessorTest, LoaderThreadResetAndInitRunAtOnce)
     });
     loader.join();
 
+    EXPECT_TRUE (newWrites().empty());
+    EXPECT_EQ (parameterValue ("AttAck1"), 9.0f);
+
+    drainMessages();
     EXPECT_EQ (newWrites().size(), 48u + 1u);   // the resend, then the init's attack write
     EXPECT_EQ (parameterValue ("AttAck1"), 1.0f);
 }
@@ -896,6 +913,205 @@ TEST_F (ProcessorTest, NoteAfterAudioThreadInitReleases)
         EXPECT_FALSE (processor->gateState[voice]) << voice;
         EXPECT_EQ (device().getShadow()[(size_t) voice].controlBits & 1, 0) << voice;
     }
+}
+
+//==============================================================================
+// Which threads are audio threads, and whole-state changes that race.
+
+// A busy wait of some length, to shift one thread against another.
+void spin (int turns)
+{
+    for (volatile int i = 0; i < turns; ++i) {}
+}
+
+// A host that spreads its blocks over a pool of threads: however many there
+// are, its first audio thread is still known for one, so the reset it
+// automates before its next block waits for the message thread.
+TEST_F (ProcessorTest, EveryThreadOfAPoolStaysAnAudioThread)
+{
+    constexpr int poolSize = 100;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int turnsTaken = 0;
+    bool finished = false;
+
+    auto waitFor = [&] (const std::function<bool()>& condition)
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        changed.wait (lock, condition);
+    };
+
+    auto announce = [&] (const std::function<void()>& change)
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            change();
+        }
+        changed.notify_all();
+    };
+
+    std::vector<RegWrite> writesAtOnce { { -1, -1 } };
+
+    std::thread host ([&]
+    {
+        playBlock (*processor, {});
+        announce ([&] { turnsTaken = 1; });
+        waitFor ([&] { return turnsTaken == poolSize + 1; });
+
+        markWrites();
+        setParameter ("ResetButton", 1.0f);
+        writesAtOnce = newWrites();
+        playBlock (*processor, {});
+    });
+
+    // Each pool thread plays one block in its turn and stays alive to the end.
+    std::vector<std::thread> pool;
+
+    for (int i = 1; i <= poolSize; ++i)
+        pool.emplace_back ([&, i]
+        {
+            waitFor ([&] { return turnsTaken == i; });
+            playBlock (*processor, {});
+            announce ([&] { ++turnsTaken; });
+            waitFor ([&] { return finished; });
+        });
+
+    host.join();
+    announce ([&] { finished = true; });
+
+    for (auto& t : pool)
+        t.join();
+
+    EXPECT_TRUE (writesAtOnce.empty()) << writesAtOnce.size() << " writes on the audio thread";
+
+    drainMessages();
+    EXPECT_EQ (newWrites().size(), 48u);   // the resend, on the message thread
+}
+
+// A thread that played a block and ended leaves nothing behind: a loader
+// thread that the system gives the same ID changes the program at once.
+TEST_F (ProcessorTest, EndedAudioThreadLeavesNoMarkOnItsID)
+{
+    int reused = 0;
+
+    for (int attempt = 0; attempt < 20; ++attempt)
+    {
+        setParameter ("AttAck1", 9.0f);
+
+        juce::Thread::ThreadID audioID = nullptr;
+        std::thread audio ([&]
+        {
+            playBlock (*processor, {});
+            audioID = juce::Thread::getCurrentThreadId();
+        });
+        audio.join();
+
+        float attackAtOnce = -1.0f;
+        std::thread loader ([&]
+        {
+            reused += juce::Thread::getCurrentThreadId() == audioID ? 1 : 0;
+            processor->setCurrentProgram (1);
+            attackAtOnce = parameterValue ("AttAck1");
+        });
+        loader.join();
+
+        EXPECT_EQ (attackAtOnce, 1.0f) << "attempt " << attempt;
+        EXPECT_EQ (savedValues (*processor)["AttAck1"], 1.0f) << "attempt " << attempt;
+        drainMessages();
+    }
+
+    // Without a reused ID the test would prove nothing; the C library hands
+    // an ended thread's ID to the next thread it starts.
+    EXPECT_GT (reused, 0);
+}
+
+// An audio thread hands on a program change and then loads a state while the
+// message thread runs what was handed on: the load always stands, whole.
+TEST_F (ProcessorTest, AudioThreadsLoadOutlivesItsEarlierProgramChange)
+{
+    int lost = 0;
+
+    for (int round = 0; round < 300; ++round)
+    {
+        const auto attack = (float) (2 + round % 13);
+        const auto volume = (float) (round % 15);
+        const auto block = stateBlock ("<TAVIK><PARAM id=\"AttAck1\" value=\"" + juce::String (attack) + "\"/>"
+                                       "<PARAM id=\"SidVol\" value=\"" + juce::String (volume) + "\"/></TAVIK>");
+        std::atomic<bool> done { false };
+
+        std::thread audio ([&]
+        {
+            playBlock (*processor, {});
+            processor->setCurrentProgram (round % 3);
+            spin ((round % 30) * 200);
+            processor->setStateInformation (block.getData(), (int) block.getSize());
+            done = true;
+        });
+
+        while (! done)
+            drainMessages();
+
+        audio.join();
+        drainMessages();
+
+        if (parameterValue ("AttAck1") != attack || parameterValue ("SidVol") != volume
+              || processor->attack[0] != (int) attack || processor->volume != (int) volume)
+            ++lost;
+    }
+
+    EXPECT_EQ (lost, 0);
+}
+
+// The editor's init on the message thread while a host's loader thread loads
+// a state of 68 values away from their defaults: afterwards the parameters
+// hold one or the other whole, never some of each.
+TEST_F (ProcessorTest, InitDuringALoaderThreadsLoadNeverMixes)
+{
+    juce::String xml ("<TAVIK>");
+    std::vector<std::pair<const char*, float>> loaded;
+
+    for (const auto& row : parameterTable)
+    {
+        if (juce::String (row.id) == "InitButton" || juce::String (row.id) == "ResetButton")
+            continue;
+
+        const auto value = row.defaultValue == row.end ? row.start : row.end;
+        loaded.emplace_back (row.id, value);
+        xml << "<PARAM id=\"" << row.id << "\" value=\"" << value << "\"/>";
+    }
+
+    ASSERT_EQ (loaded.size(), 68u);
+    const auto block = stateBlock (xml + "</TAVIK>");
+    int mixed = 0;
+
+    for (int round = 0; round < 600; ++round)
+    {
+        processor->setCurrentProgram (0);
+        std::atomic<bool> done { false };
+
+        std::thread loader ([&]
+        {
+            processor->setStateInformation (block.getData(), (int) block.getSize());
+            done = true;
+        });
+
+        spin ((round % 60) * 20000);
+        setParameter ("InitButton", (float) (round % 2));
+
+        while (! done)
+            drainMessages();
+
+        loader.join();
+        drainMessages();
+
+        const auto atLoaded = std::count_if (loaded.begin(), loaded.end(),
+                                             [this] (const auto& p) { return parameterValue (p.first) == p.second; });
+
+        if (atLoaded != 0 && atLoaded != (long) loaded.size())
+            ++mixed;
+    }
+
+    EXPECT_EQ (mixed, 0);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 #include "MessagePump.h"
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <cerrno>
 #include <thread>
 
@@ -330,5 +332,136 @@ TEST (RealtimeStress, AudioAndMessageThreadsShareTheEngine)
     const juce::ScopedLock sl (processor.engineLock);
     EXPECT_LE (processor.voiceNotes.size(), TavikAudioProcessor::numVoices);
     EXPECT_LE (processor.heldNotes.size(), TavikAudioProcessor::maxHeldNotes);
+}
+//==============================================================================
+/*
+    One lock order for every kind of thread a host has. Each of them sets
+    "InitButton" and "ResetButton", loads states whose "InitButton" differs
+    from the one it holds and changes the program: the message thread with
+    the editor open, an audio thread between its blocks, a host's loader
+    thread, and its automation thread, which also announces the values it
+    holds as the framework's plug-in wrappers do. ThreadSanitizer reports two
+    locks taken in both orders as soon as both orders have happened, in any
+    run and at any distance in time: so each kind first takes its turn alone,
+    and then all run at once.
+*/
+TEST (RealtimeStress, EveryKindOfThreadInitsResetsAndLoads)
+{
+    HardSIDStandin_Restore();
+    HardSIDStandin_SetDeviceCount (0);   // the reset's pause holds no lock; without it the test stays short
+    TavikAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 512);
+    const std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+
+    auto* initButton = processor.apvts.getParameter ("InitButton");
+
+    auto stateWithInitButton = [] (int initValue)
+    {
+        juce::XmlElement xml ("TAVIK");
+
+        for (auto [id, value] : { std::pair ("InitButton", initValue), std::pair ("AttAck1", 5 + initValue),
+                                  std::pair ("SidVol", 9), std::pair ("ModeButton", initValue) })
+        {
+            auto* param = xml.createNewChildElement ("PARAM");
+            param->setAttribute ("id", id);
+            param->setAttribute ("value", value);
+        }
+
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (xml, block);
+        return block;
+    };
+
+    const juce::MemoryBlock states[] { stateWithInitButton (0), stateWithInitButton (1) };
+
+    auto flip = [&] (const char* id)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->getValue() < 0.5f ? 1.0f : 0.0f);
+    };
+
+    auto actAsHost = [&] (int round)
+    {
+        flip ("InitButton");
+        flip ("ResetButton");
+
+        const auto& state = states[initButton->getValue() < 0.5f ? 1 : 0];
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+        processor.setCurrentProgram (round % 3);
+    };
+
+    auto playBlock = [&] (int round)
+    {
+        juce::AudioBuffer<float> audio (2, 512);
+        juce::MidiBuffer midi;
+        midi.addEvent (on (60 + round % 12).midi, 0);
+        midi.addEvent (cc (7, round % 128).midi, 1);    // announced to the parameter's listeners
+        midi.addEvent (wheel ((round * 1000) % 16384).midi, 2);
+        midi.addEvent (off (60 + round % 12).midi, 3);
+        processor.processBlock (audio, midi);
+    };
+
+    const std::function<void (int)> kinds[] =
+    {
+        [&] (int round)   // a host's automation thread
+        {
+            initButton->sendValueChangedMessageToListeners (initButton->getValue());
+            actAsHost (round);
+        },
+        [&] (int round)   // an audio thread, between its blocks
+        {
+            playBlock (round);
+            actAsHost (round);
+            playBlock (round + 1);
+        },
+        [&] (int round)   // a host's loader thread
+        {
+            actAsHost (round);
+        },
+    };
+
+    // Each kind alone, the message thread running what they hand on between
+    // their turns, then the message thread itself.
+    for (const auto& kind : kinds)
+    {
+        std::thread thread ([&] { for (int round = 0; round < 2; ++round) kind (round); });
+        thread.join();
+        drainMessages();
+    }
+
+    for (int round = 0; round < 2; ++round)
+    {
+        actAsHost (round);
+        drainMessages();
+    }
+
+    // All at once.
+    constexpr int rounds = 100;
+    std::atomic<int> running { (int) std::size (kinds) };
+    std::vector<std::thread> threads;
+
+    for (const auto& kind : kinds)
+        threads.emplace_back ([&]
+        {
+            for (int round = 0; round < rounds; ++round)
+                kind (round);
+
+            --running;
+        });
+
+    for (int round = 0; round < rounds || running.load() > 0; ++round)
+    {
+        if (round < rounds)
+            actAsHost (round);
+
+        drainMessages();
+        std::this_thread::yield();
+    }
+
+    for (auto& thread : threads)
+        thread.join();
+
+    drainMessages();
+    expectChipHoldsTheSettings (processor);
 }
 } // namespace
