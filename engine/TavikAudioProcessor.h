@@ -35,8 +35,13 @@ struct VoiceNoteEntry
 
     Audio threads. A thread is an audio thread once it has run a block of any
     of our processors, for as long as it lives (AudioThreadMark); the message
-    thread never is one. A change a host delivers on a thread before that
-    thread's first block counts as another thread's.
+    thread never is one. Any number of threads can carry the mark, and a
+    thread that has ended leaves none behind for the next thread the system
+    gives its ID. Reading the mark costs no allocation; taking it may cost
+    one small allocation by the system, once, on a thread's first block, when
+    the system has to give the thread a further block of per-thread slots. A
+    change a host delivers on a thread before that thread's first block
+    counts as another thread's.
 
     The engine lock. engineLock, one recursive lock, makes these accesses
     whole: parameterChanged() holds it for one dispatch (re-entry on the same
@@ -81,8 +86,9 @@ struct VoiceNoteEntry
                 -> engineLock
                   -> the device's registerLock -> its queue lock
 
-    The keyboard state's lock and handOver.waitingLock are leaves: nothing is
-    taken under them. stateLock is never taken on an audio thread.
+    The keyboard state's lock, handOver.waitingLock and the framework's
+    message queue (which a hand-over posts to) are leaves: nothing is taken
+    under them. stateLock is never taken on an audio thread.
 
     The four flags the editor reads (midiActivity, voiceTriggered,
     linkEnabled, polyMode) are atomics read and written with relaxed order.
