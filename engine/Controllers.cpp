@@ -7,6 +7,7 @@
     message goes straight to parameterChanged, then is announced to the
     parameter's listeners (editor, host) under the parameter's index. The
     parameter object itself is never set, so the saved state keeps its values.
+    All sound off and all notes off set nothing: they release the held notes.
 */
 
 namespace
@@ -64,20 +65,29 @@ namespace
         {   90,         "CenT3",       by200over127,   100.0f,  28,    true  },
     };
 
+    constexpr int releasingControllers[] = { 120, 123 };   // all sound off, all notes off
+
     const juce::String pitchBenderID { "PitchBender" };
     constexpr int pitchBenderIndex = 63;
     constexpr int wheelCentre = 8192;
 }
 
-// Called with engineLock free: parameterChanged takes it itself, and the
-// announcement must not run under it.
+// Called with engineLock free: parameterChanged and releaseAllNotes take it
+// themselves, and the announcement must not run under it.
 void TavikAudioProcessor::handleController (const juce::MidiMessage& message)
 {
     const auto* data = message.getRawData();
+    const auto number = (int) data[1];
     const auto value = (float) data[2];
 
+    if (std::find (std::begin (releasingControllers), std::end (releasingControllers), number) != std::end (releasingControllers))
+    {
+        releaseAllNotes();
+        return;
+    }
+
     const auto row = std::find_if (std::begin (controllerMap), std::end (controllerMap),
-                                   [number = (int) data[1]] (const ControllerRow& r) { return r.controller == number; });
+                                   [number] (const ControllerRow& r) { return r.controller == number; });
 
     if (row == std::end (controllerMap))
         return;

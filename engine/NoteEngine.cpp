@@ -254,6 +254,24 @@ void TavikAudioProcessor::handleNoteOff (const juce::MidiMessage& message)
     currentNote = target;
 }
 
+/*  Releases every held note in either mode, as the release of the last key
+    would: the gates close through noteOff and both lists are emptied. Called
+    with engineLock free; noteOff calls nothing that needs it freed again.
+*/
+void TavikAudioProcessor::releaseAllNotes()
+{
+    const juce::ScopedLock sl (engineLock);
+
+    for (const auto& entry : voiceNotes)
+        noteOff (entry.note, entry.voice);
+
+    if (! heldNotes.isEmpty())
+        noteOff (currentNote, 0);
+
+    voiceNotes.clearQuick();
+    heldNotes.clearQuick();
+}
+
 //==============================================================================
 /*  Called by the note handling with engineLock held exactly once, so the
     ScopedUnlock below really frees it. The velocity step goes through the

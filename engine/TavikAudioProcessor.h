@@ -220,6 +220,7 @@ private:
     void handleMidiEvent (const juce::MidiMessage& message);
     void handleNoteOn (const juce::MidiMessage& message);
     void handleNoteOff (const juce::MidiMessage& message);
+    void releaseAllNotes();
     void handleController (const juce::MidiMessage& message);
     void handlePitchWheel (const juce::MidiMessage& message);
     void setVolumeFromVelocity (const juce::MidiMessage& note);

@@ -214,11 +214,12 @@ TEST_F (ControllerFixture, TuningControllersWaitForTheNextNote)
                                       + tune (2, 69) + gate (2, true) + tune (3, 69) + gate (3, true));
 }
 
+// A note is held, so a controller that released it would show too.
 TEST_F (ControllerFixture, UnmappedControllersChangeNothing)
 {
-    for (auto number : { 1, 64, 123, 0, 19, 30, 69, 80, 84, 91, 127 })
+    for (auto number : { 1, 64, 0, 19, 30, 69, 80, 84, 91, 127 })
     {
-        EXPECT_TRUE (runFresh ({}, { cc (number, 100) }).empty()) << number;
+        EXPECT_TRUE (runFresh ({ on (60) }, { cc (number, 100) }).empty()) << number;
         EXPECT_TRUE (recorder->handled.empty()) << number;
         EXPECT_TRUE (recorder->announced.empty()) << number;
     }

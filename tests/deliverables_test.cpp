@@ -59,20 +59,21 @@ bool hasWrite (const std::vector<HardSIDStandinEvent>& events, int reg, const st
     });
 }
 
+// The value last written to a register; -1 when none was.
+int lastWrite (const std::vector<HardSIDStandinEvent>& events, int reg)
+{
+    const auto e = std::find_if (events.rbegin(), events.rend(), [reg] (const HardSIDStandinEvent& event)
+    {
+        return event.kind == HardSIDStandinWrite && event.reg == reg;
+    });
+
+    return e == events.rend() ? -1 : e->value;
+}
+
 // The frequency word last written to voice 1 (registers 0 and 1).
 int voice1FrequencyWord (const std::vector<HardSIDStandinEvent>& events)
 {
-    int lo = -1, hi = -1;
-
-    for (const auto& e : events)
-    {
-        if (e.kind != HardSIDStandinWrite)
-            continue;
-
-        if (e.reg == 0) lo = e.value;
-        if (e.reg == 1) hi = e.value;
-    }
-
+    const auto lo = lastWrite (events, 0), hi = lastWrite (events, 1);
     return lo < 0 || hi < 0 ? -1 : (hi << 8) | lo;
 }
 
@@ -127,6 +128,27 @@ protected:
 
         const auto expectedWord = 440.0 * 16777216.0 / 985248.4375;
         EXPECT_NEAR (voice1FrequencyWord (driverEvents()), expectedWord, 2.0);
+        plugin.releaseResources();
+    }
+
+    // A held A4, then all sound off or all notes off: voice 1's control
+    // register goes from the pulse waveform with the gate (0x41) to the
+    // pulse waveform alone (0x40). Each message comes in a block of its own.
+    void expectReleasingControllersReachTheDriver (juce::AudioPluginInstance& plugin)
+    {
+        settleAndClearRecord();
+        plugin.prepareToPlay (44100.0, 512);
+
+        for (int controller : { 120, 123 })
+        {
+            SCOPED_TRACE ("controller " + std::to_string (controller));
+            play (plugin, juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100));
+            EXPECT_TRUE (driverRecordShows ([] (auto& events) { return lastWrite (events, 4) == 0x41; }));
+
+            play (plugin, juce::MidiMessage::controllerEvent (1, controller, 0));
+            EXPECT_TRUE (driverRecordShows ([] (auto& events) { return lastWrite (events, 4) == 0x40; }));
+        }
+
         plugin.releaseResources();
     }
 
@@ -331,6 +353,12 @@ TEST_F (Vst3Plugin, ControllerReachesTheChipThroughTheMidiCcParameters)
     plugin->releaseResources();
 }
 
+// All sound off and all notes off come through the MIDI-CC parameters too.
+TEST_F (Vst3Plugin, ReleasingControllersCloseTheGate)
+{
+    expectReleasingControllersReachTheDriver (*plugin);
+}
+
 //==============================================================================
 // VST2
 
@@ -463,6 +491,11 @@ TEST_F (Vst2Plugin, ProgramThenChunkFromTheHostsThreadKeepTheChunk)
 TEST_F (Vst2Plugin, NoteOnReachesTheDriver)
 {
     expectNoteReachesTheDriver (*plugin);
+}
+
+TEST_F (Vst2Plugin, ReleasingControllersCloseTheGate)
+{
+    expectReleasingControllersReachTheDriver (*plugin);
 }
 
 // A host that reports VST version 0 gets no effect, and no processor is built.

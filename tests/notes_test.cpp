@@ -128,7 +128,8 @@ INSTANTIATE_TEST_SUITE_P (Mono, NoteSequences, ::testing::Values (
     NoteCase { "velocityZeroReleases",    {},       { on (60), on (60, 0) },         playAll (60) + closeAll(),            {}, {}, 0, 0, false },
     NoteCase { "noteOffMessageReleases",  {},       { on (60), raw (juce::MidiMessage (0x80, 60, 64)) },
                playAll (60) + closeAll(),                                                                            {}, {}, 0, 0, false },
-    NoteCase { "allNotesOffReleasesNothing", {},    { on (60), cc (123, 0) },        playAll (60),                         { 60 }, {}, 7, 7, true },
+    NoteCase { "allNotesOffOnIgnoredChannel", { set ("MidiChannel", 5) }, { on (60, 100, 5), cc (123, 0, 6) },
+               playAll (60),                                                                                         { 60 }, {}, 7, 7, true },
     NoteCase { "otherMessagesIgnored",    {},
                { on (60), raw (juce::MidiMessage::aftertouchChange (1, 60, 50)), raw (juce::MidiMessage::programChange (1, 5)),
                  raw (juce::MidiMessage::channelPressureChange (1, 40)), raw (juce::MidiMessage::midiClock()),
@@ -164,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P (Poly, NoteSequences, ::testing::Values (
                play (1, 60) + play (2, 64) + gate (1, false),                               {}, { { 2, 64 } }, 0, 2, false },
     NoteCase { "voiceSwitchesIgnored",     { set ("ModeButton", 1), set ("VoiCe1", 0), set ("VoiCe2", 0) }, { on (60), on (62) },
                play (1, 60) + play (2, 62),                                                 {}, { { 1, 60 }, { 2, 62 } }, 0, 3, true },
-    NoteCase { "allNotesOffReleasesNothing", poly, { on (60), cc (123, 0) }, play (1, 60),  {}, { { 1, 60 } }, 0, 1, true },
+    NoteCase { "allNotesOffOnIgnoredChannel", { set ("ModeButton", 1), set ("MidiChannel", 5) }, { on (60, 100, 5), cc (123, 0, 6) },
+               play (1, 60),                                                                {}, { { 1, 60 } }, 0, 1, true },
     NoteCase { "modeSwitchEmptiesLists",   {},     { on (60), on (64), set ("ModeButton", 1), off (64), on (67) },
                playAll (60) + closeAll() + playAll (64) + closeAll() + play (1, 67),        {}, { { 1, 67 } }, 7, 7, true }),
     [] (const auto& info) { return std::string (info.param.name); });
@@ -179,13 +181,71 @@ TEST_F (NoteFixture, KeyboardShowsEveryChannelBeforeTheFilter)
     EXPECT_TRUE (processor->heldNotes.isEmpty());
 }
 
-TEST_F (NoteFixture, AllNotesOffClearsOnlyTheKeyboard)
+TEST_F (NoteFixture, AllNotesOffClearsTheKeyboardWithTheNotes)
 {
     run ({ on (60), cc (123, 0) });
 
     EXPECT_FALSE (processor->keyboardState.isNoteOn (1, 60));
-    EXPECT_EQ (processor->heldNotes.size(), 1);
-    EXPECT_EQ (device().getShadow()[0].controlBits & 1, 1);
+    EXPECT_TRUE (processor->heldNotes.isEmpty());
+}
+
+//==============================================================================
+// All sound off (120) and all notes off (123) release every held key at once,
+// in either mode: each gate closes with its voice's waveform, sync and ring
+// bits kept, the lists empty and the lights go out.
+
+class ReleasingControllers : public NoteFixture,
+                             public ::testing::WithParamInterface<std::tuple<bool, int, int>> {};   // poly, controller, keys held
+
+TEST_P (ReleasingControllers, ReleaseEveryHeldNote)
+{
+    const auto [poly, controller, keys] = GetParam();
+    run ({ set ("ModeButton", poly ? 1.0f : 0.0f),
+           set ("SaW1", 1), set ("SynC1", 1), set ("RingMod2", 1), set ("PulSe3", 0), set ("NoiSe3", 1) });
+    const auto before = device().getShadow();
+
+    std::vector<Step> steps;
+    for (int k = 0; k < keys; ++k)
+        steps.push_back (on (60 + 4 * k));
+
+    steps.push_back (cc (controller, 0));
+    run (steps);
+
+    const auto after = device().getShadow();
+
+    for (size_t v = 0; v < after.size(); ++v)
+    {
+        SCOPED_TRACE ("voice " + std::to_string (v + 1));
+        EXPECT_EQ ((int) after[v].controlBits, (int) before[v].controlBits);   // gate closed, sync and ring kept
+        EXPECT_EQ ((int) after[v].waveNibble, (int) before[v].waveNibble);
+        EXPECT_FALSE (processor->voiceTriggered[v].load());
+    }
+
+    EXPECT_TRUE (processor->heldNotes.isEmpty());
+    EXPECT_TRUE (processor->voiceNotes.isEmpty());
+    EXPECT_FALSE (processor->midiActivity.load());
+}
+
+std::string releaseCaseName (const ::testing::TestParamInfo<std::tuple<bool, int, int>>& info)
+{
+    const auto [poly, controller, keys] = info.param;
+    return std::string (poly ? "poly" : "mono") + "Controller" + std::to_string (controller) + "Keys" + std::to_string (keys);
+}
+
+INSTANTIATE_TEST_SUITE_P (Notes, ReleasingControllers,
+                          ::testing::Combine (::testing::Bool(), ::testing::Values (120, 123), ::testing::Values (1, 3)),
+                          releaseCaseName);
+
+// A host that warms an instrument up sends one key's note-on in every block,
+// about 800 of them, and then all notes off. The forgotten key must not come
+// back when the next note is released.
+TEST_F (NoteFixture, AllNotesOffForgetsAKeyPressedOverAndOver)
+{
+    run (std::vector<Step> (800, on (60)));
+    run ({ cc (123, 0), on (64), off (64) });
+
+    for (const auto& voice : device().getShadow())
+        EXPECT_EQ (voice.controlBits & 1, 0);
 }
 
 TEST_F (NoteFixture, ForgottenKeysDropTheOldestHeldNote)
