@@ -109,6 +109,8 @@ void TavikAudioProcessor::parameterChanged (const juce::String& parameterID, flo
     if (target.row == nullptr)
         return;
 
+    // Recorded before an init below takes its ticket, so "InitButton" itself
+    // counts as changed before the init and falls back to its default.
     const auto ours = isReplacingState();
 
     if (! ours)
