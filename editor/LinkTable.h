@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AttachmentTable.h"
+#include "ParameterTable.h"
 
 /*
     The link pairs as data: while link is on, a change of a row's voice-1
@@ -50,6 +51,17 @@ namespace LinkTable
         return indices;
     }
 
+    /** Each row's voice-1 parameter, as its index in the parameter table. */
+    constexpr std::array<int, numRows> voice1ParameterIndices()
+    {
+        std::array<int, numRows> indices {};
+
+        for (int i = 0; i < numRows; ++i)
+            indices[(size_t) i] = parameterIndexOf (rows[i].parameters[0]);
+
+        return indices;
+    }
+
     constexpr bool isWellFormed()
     {
         const auto indices = sliderIndices();
@@ -57,6 +69,9 @@ namespace LinkTable
         for (int i = 0; i < numRows; ++i)
         {
             if (rows[i].row != i + 1)
+                return false;
+
+            if (voice1ParameterIndices()[(size_t) i] < 0)
                 return false;
 
             const char* const sliders[] { rows[i].voice1, rows[i].voice2, rows[i].voice3 };

@@ -208,6 +208,7 @@ namespace
     constexpr int powerLight      { indexOf ("Power_LED") };
     constexpr int voiceLights[]   { indexOf ("Voice1_LED"), indexOf ("Voice2_LED"), indexOf ("Voice3_LED") };
     constexpr auto linkSliders    = LinkTable::sliderIndices();
+    constexpr auto linkVoice1Parameters = LinkTable::voice1ParameterIndices();
 
     constexpr bool allFound()
     {
@@ -480,10 +481,12 @@ void TavikAudioProcessorEditor::assignLinkCopyHandlers (std::index_sequence<rows
 /*  Runs on the message thread after each notified change of a voice-1
     slider: by hand, or by its attachment following the parameter. The
     linked sliders show the value at once; their attachments pass it on to
-    the parameters when the asynchronous notification arrives. */
+    the parameters when the asynchronous notification arrives. A value that a
+    state load, a program change or an init put into the parameter is never
+    copied: the loaded voices 2 and 3 stand as they were saved. */
 void TavikAudioProcessorEditor::copyToLinkedSliders (size_t linkRow)
 {
-    if (! lastLinkState)
+    if (! lastLinkState || tavikProcessor().cameFromWholeState (linkVoice1Parameters[linkRow]))
         return;
 
     const auto& sliders = linkSliders[linkRow];

@@ -6,7 +6,9 @@
     MIDI controllers and the pitch wheel play settings live. Each accepted
     message goes straight to parameterChanged, then is announced to the
     parameter's listeners (editor, host) under the parameter's index. The
-    parameter object itself is never set, so the saved state keeps its values.
+    parameter object itself is never set, so the saved state keeps its values,
+    and a waiting init still restores the parameter. The announced value is
+    no longer one a whole-state change set, so the editor's link copies it.
     All sound off and all notes off set nothing: they release the held notes.
 */
 
@@ -96,6 +98,7 @@ void TavikAudioProcessor::handleController (const juce::MidiMessage& message)
         return;
 
     parameterChanged (row->parameterID, value * row->factor - row->offset);
+    parameterChanges.noteAnnounced (row->announcedIndex);
     sendParamChangeMessageToListeners (row->announcedIndex, value * announceScale);
 }
 
@@ -106,6 +109,7 @@ void TavikAudioProcessor::handlePitchWheel (const juce::MidiMessage& message)
     const auto position = (data[2] << 7) | data[1];   // 0..16383, centre 8192
 
     parameterChanged (pitchBenderID, (float) position - (float) wheelCentre);
+    parameterChanges.noteAnnounced (pitchBenderIndex);
     sendParamChangeMessageToListeners (pitchBenderIndex,
                                        position == wheelCentre ? 0.5f : (float) position * wheelScale);
 }

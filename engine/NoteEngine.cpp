@@ -81,7 +81,6 @@ namespace
 //==============================================================================
 void TavikAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
 {
-    AudioThreadMark::setOnThisThread();
     juce::ScopedNoDenormals noDenormals;
 
     const auto numSamples = buffer.getNumSamples();

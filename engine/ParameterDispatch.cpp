@@ -109,13 +109,6 @@ void TavikAudioProcessor::parameterChanged (const juce::String& parameterID, flo
     if (target.row == nullptr)
         return;
 
-    // Recorded before an init below takes its ticket, so "InitButton" itself
-    // counts as changed before the init and falls back to its default.
-    const auto ours = isReplacingState();
-
-    if (! ours)
-        noteParameterChange (parameterID);
-
     const auto setting = target.row->setting;
 
     // These two act on the whole processor. Here, inside the parameter's
@@ -129,7 +122,7 @@ void TavikAudioProcessor::parameterChanged (const juce::String& parameterID, flo
 
     if (setting == Setting::init)
     {
-        if (ours)
+        if (parameterChanges.isReplacingOnThisThread())
             return;   // set from the tree of a state load, a program or an init
 
         {
@@ -138,7 +131,9 @@ void TavikAudioProcessor::parameterChanged (const juce::String& parameterID, flo
             heldNotes.clearQuick();
         }
 
-        handWholeStateOver (takeTicket(), nullptr);
+        // Taken after "InitButton" recorded its own change, so the init
+        // puts it back to its default.
+        handInitOver (parameterChanges.takeTicket());
         return;
     }
 

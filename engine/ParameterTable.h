@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 
 /*
     The 70 parameters. A parameter's row is its index in the processor's
@@ -110,14 +111,21 @@ inline constexpr std::array<ParameterRow, 70> parameterTable
 
 using ParameterTableRows::parameterTable;
 
+/** The index of the parameter with this ID (compared exactly), or -1. */
+constexpr int parameterIndexOf (std::string_view parameterID)
+{
+    for (const auto& row : parameterTable)
+        if (parameterID == row.id)
+            return row.index;
+
+    return -1;
+}
+
 /** "On" from 0.5 up, "Off" below. */
 juce::String onOffValueToText (float value);
 
 /** 1 for exactly "On", 0 for any other text. */
 float onOffTextToValue (const juce::String& text);
-
-/** The framework parameter for one row of the table. */
-std::unique_ptr<juce::RangedAudioParameter> makeParameter (const ParameterRow& row);
 
 /** The row with this ID (compared exactly, letter case included), or nullptr. */
 const ParameterRow* findParameterRow (const juce::String& parameterID) noexcept;

@@ -175,9 +175,17 @@ namespace
 
 void TavikAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
-    // copyState() flushes values the framework has not yet written into the
-    // tree, so a change made just before saving is never lost.
-    if (auto xml = apvts.copyState().createXml())
+    // An init made before the save is part of it. copyState() flushes values
+    // the framework has not yet written into the tree, so a change made just
+    // before saving is never lost.
+    const auto saved = [this]
+    {
+        const juce::ScopedLock sl (stateLock);
+        settleWaitingInit();
+        return apvts.copyState();
+    }();
+
+    if (auto xml = saved.createXml())
         copyXmlToBinary (*xml, destData);
 }
 
@@ -188,6 +196,5 @@ void TavikAudioProcessor::setStateInformation (const void* data, int sizeInBytes
     if (xml == nullptr || ! xml->hasTagName (stateType.toString()))
         return;
 
-    auto loaded = sanitise (juce::ValueTree::fromXml (*xml));
-    changeWholeState (takeTicket(), &loaded);
+    applyWholeState (parameterChanges.takeTicket(), sanitise (juce::ValueTree::fromXml (*xml)));
 }

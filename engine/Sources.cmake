@@ -5,4 +5,4 @@ target_sources(TavikPim PRIVATE
     engine/SavedState.cpp
     engine/NoteEngine.cpp
     engine/Controllers.cpp
-    engine/AudioThreadMark.cpp)
+    engine/ParameterChanges.cpp)

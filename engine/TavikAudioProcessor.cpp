@@ -7,22 +7,6 @@ namespace
     const juce::Identifier paramType { "PARAM" };
     constexpr int numPrograms = 3;
 
-    // Marks this thread as the one replacing the parameter state, for the
-    // scope's life. Nested replacements (a host reloading from inside one)
-    // give the mark back as they found it.
-    class ScopedReplacement
-    {
-    public:
-        explicit ScopedReplacement (std::atomic<juce::Thread::ThreadID>& r)
-            : replacing (r), previous (r.exchange (juce::Thread::getCurrentThreadId())) {}
-
-        ~ScopedReplacement() { replacing.store (previous); }
-
-    private:
-        std::atomic<juce::Thread::ThreadID>& replacing;
-        const juce::Thread::ThreadID previous;
-    };
-
     juce::ValueTree parameterChild (const char* id, float value)
     {
         return juce::ValueTree (paramType, { { "id", id }, { "value", value } });
@@ -35,10 +19,8 @@ TavikAudioProcessor::TavikAudioProcessor (const juce::String& driverLibraryName)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       apvts (*this, nullptr)
 {
-    AudioThreadMark::prepare();
-
     for (const auto& row : parameterTable)
-        apvts.createAndAddParameter (makeParameter (row));
+        apvts.createAndAddParameter (std::make_unique<RecordedParameter> (row, parameterChanges));
 
     apvts.state = juce::ValueTree (stateType);
     volumeParameter = apvts.getParameter ("SidVol");
@@ -62,7 +44,14 @@ TavikAudioProcessor::TavikAudioProcessor (const juce::String& driverLibraryName)
 
 TavikAudioProcessor::~TavikAudioProcessor()
 {
-    handOver.cancelPendingUpdate();
+    // A hand-over in progress finishes first; none starts after this.
+    handOver->detach();
+
+    // Its object is freed on the message thread, after any message for it.
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr || juce::MessageManager::existsAndIsCurrentThread())
+        handOver.reset();
+    else
+        juce::MessageManager::callAsync ([h = std::shared_ptr<HandOver> (std::move (handOver))] {});
 
     hardSIDDevice->reset();
 
@@ -131,7 +120,7 @@ void TavikAudioProcessor::setCurrentProgram (int index)
     if (! juce::isPositiveAndBelow (index, numPrograms))
         return;
 
-    changeWholeState (takeTicket(), nullptr);
+    applyWholeState (parameterChanges.takeTicket(), juce::ValueTree (stateType));
     currentProgram = index;
 }
 
@@ -143,42 +132,14 @@ const juce::String TavikAudioProcessor::getProgramName (int index)
 void TavikAudioProcessor::changeProgramName (int, const juce::String&) {}
 
 //==============================================================================
-// Threads and whole-state changes (see the class comment).
+// Whole-state changes and the hand-over (see the class comment).
 
-bool TavikAudioProcessor::isAudioThread() const noexcept
-{
-    return AudioThreadMark::isOnThisThread() && ! juce::MessageManager::existsAndIsCurrentThread();
-}
-
-bool TavikAudioProcessor::isReplacingState() const noexcept
-{
-    return replacingThread.load() == juce::Thread::getCurrentThreadId();
-}
-
-juce::uint64 TavikAudioProcessor::takeTicket() noexcept
-{
-    return ++lastTicket;
-}
-
-void TavikAudioProcessor::noteParameterChange (const juce::String& parameterID) noexcept
-{
-    if (const auto* row = findParameterRow (parameterID))
-        changedAt[(size_t) row->index] = lastTicket.load();
-}
-
-// A program change (newState null: the defaults) or a state load, made now
-// with its ticket: at once, or on an audio thread handed on.
-void TavikAudioProcessor::changeWholeState (juce::uint64 ticket, juce::ValueTree* newState)
-{
-    if (isAudioThread())
-        handWholeStateOver (ticket, newState);
-    else
-        applyWholeState (ticket, newState != nullptr ? *newState : juce::ValueTree (stateType));
-}
-
+// A program change or a state load, made now with its ticket: an init made
+// before it settles first, then the later change stands.
 void TavikAudioProcessor::applyWholeState (juce::uint64 ticket, const juce::ValueTree& newState)
 {
     const juce::ScopedLock sl (stateLock);
+    settleWaitingInit();
 
     if (ticket < standingTicket)
         return;   // a later change already stands
@@ -187,59 +148,27 @@ void TavikAudioProcessor::applyWholeState (juce::uint64 ticket, const juce::Valu
     replaceParameterState (newState);
 }
 
-// Keeps the newest change for the message thread. Takes no lock but the
-// waiting slot's own, and allocates nothing: a load's tree is swapped in, and
-// the defaults are only a flag.
-void TavikAudioProcessor::handWholeStateOver (juce::uint64 ticket, juce::ValueTree* newState) noexcept
+// Under stateLock. The newest waiting init, if it is still the latest change:
+// every parameter back to its default, but one changed since the init was
+// made keeps its value.
+void TavikAudioProcessor::settleWaitingInit()
 {
-    {
-        const juce::SpinLock::ScopedLockType sl (handOver.waitingLock);
-
-        // Two audio threads may hand over in the other order than they took their tickets.
-        if (ticket > handOver.waitingTicket)
-        {
-            handOver.waitingTicket = ticket;
-            handOver.waitingDefaults = newState == nullptr;
-
-            if (newState != nullptr)
-                std::swap (handOver.waitingState, *newState);
-        }
-    }
-
-    handOver.triggerAsyncUpdate();
-}
-
-// The waiting change, but a parameter changed since it was made keeps its value.
-void TavikAudioProcessor::runWaitingWholeState()
-{
-    const juce::ScopedLock sl (stateLock);
-
-    juce::uint64 ticket = 0;
-    bool defaults = true;
-    juce::ValueTree waiting;
-
-    {
-        const juce::SpinLock::ScopedLockType wl (handOver.waitingLock);
-        std::swap (ticket, handOver.waitingTicket);
-        defaults = handOver.waitingDefaults;
-        std::swap (waiting, handOver.waitingState);
-    }
+    const auto ticket = waitingInit.exchange (0);
 
     if (ticket == 0 || ticket < standingTicket)
         return;
 
-    juce::ValueTree state (stateType);
+    standingTicket = ticket;
+    const ParameterChanges::ScopedReplacement replacing (parameterChanges);
+    const auto& parameters = getParameters();
 
     for (const auto& row : parameterTable)
     {
-        if (changedAt[(size_t) row.index].load() >= ticket)
-            state.appendChild (parameterChild (row.id, apvts.getRawParameterValue (row.id)->load()), nullptr);
-        else if (! defaults)
-            if (const auto child = waiting.getChildWithProperty ("id", row.id); child.isValid())
-                state.appendChild (child.createCopy(), nullptr);
-    }
+        auto& parameter = *static_cast<RecordedParameter*> (parameters[row.index]);
 
-    applyWholeState (ticket, state);
+        if (parameter.restoreDefaultUnlessChangedSince (ticket))
+            parameter.sendValueChangedMessageToListeners (parameter.getValue());
+    }
 }
 
 // Every parameter gets a child with its value: one the tree lacks takes its
@@ -254,23 +183,52 @@ void TavikAudioProcessor::replaceParameterState (const juce::ValueTree& newState
         if (! complete.getChildWithProperty ("id", row.id).isValid())
             complete.appendChild (parameterChild (row.id, row.defaultValue), nullptr);
 
-    const ScopedReplacement replacing (replacingThread);
+    const ParameterChanges::ScopedReplacement replacing (parameterChanges);
     apvts.replaceState (complete);
+}
+
+// Inside a notification: keeps the newest init for the message thread. Takes
+// no lock and allocates nothing.
+void TavikAudioProcessor::handInitOver (juce::uint64 ticket) noexcept
+{
+    auto waiting = waitingInit.load();
+
+    // Two threads may hand over in the other order than they took their tickets.
+    while (ticket > waiting && ! waitingInit.compare_exchange_weak (waiting, ticket)) {}
+
+    handOver->triggerAsyncUpdate();
 }
 
 void TavikAudioProcessor::handResetOver() noexcept
 {
-    ++handOver.resets;
-    handOver.triggerAsyncUpdate();
+    ++waitingResets;
+    handOver->triggerAsyncUpdate();
+}
+
+// On the message thread, at top level.
+void TavikAudioProcessor::runWhatWaits()
+{
+    // Several resets waiting together come to the same as one.
+    if (waitingResets.exchange (0) > 0)
+        resetAndResend();
+
+    const juce::ScopedLock sl (stateLock);
+    settleWaitingInit();
 }
 
 void TavikAudioProcessor::HandOver::handleAsyncUpdate()
 {
-    // Several resets waiting together come to the same as one.
-    if (resets.exchange (0) > 0)
-        processor.resetAndResend();
+    const juce::ScopedLock sl (runLock);
 
-    processor.runWaitingWholeState();
+    if (processor != nullptr)
+        processor->runWhatWaits();
+}
+
+void TavikAudioProcessor::HandOver::detach()
+{
+    const juce::ScopedLock sl (runLock);
+    processor = nullptr;
+    cancelPendingUpdate();
 }
 
 //==============================================================================

@@ -5,7 +5,7 @@
 
 #include "HardSIDDevice.h"
 #include "ParameterTable.h"
-#include "AudioThreadMark.h"
+#include "ParameterChanges.h"
 
 #include <array>
 #include <atomic>
@@ -33,16 +33,6 @@ struct VoiceNoteEntry
     writes the plain copies and the note lists that block processing reads
     and walks.
 
-    Audio threads. A thread is an audio thread once it has run a block of any
-    of our processors, for as long as it lives (AudioThreadMark); the message
-    thread never is one. Any number of threads can carry the mark, and a
-    thread that has ended leaves none behind for the next thread the system
-    gives its ID. Reading the mark costs no allocation; taking it may cost
-    one small allocation by the system, once, on a thread's first block, when
-    the system has to give the thread a further block of per-thread slots. A
-    change a host delivers on a thread before that thread's first block
-    counts as another thread's.
-
     The engine lock. engineLock, one recursive lock, makes these accesses
     whole: parameterChanged() holds it for one dispatch (re-entry on the same
     thread is fine, which the controller path needs), and processBlock() holds
@@ -55,40 +45,53 @@ struct VoiceNoteEntry
     holding that parameter's listener locks. There we take only engineLock
     and the leaves below: we set or announce no parameter, replace no state,
     take no stateLock and never wait. So "ResetButton" and "InitButton" do
-    only their instant part there (the init empties the note lists) and hand
-    the rest to the message thread, from every thread alike.
+    only their instant part there (the init empties the note lists and takes
+    its ticket) and hand the rest to the message thread, from every thread
+    alike.
 
     Whole-state changes. Inits, program changes, state loads and the reset's
     resend come out in the host's order and never mix. Each init, program
-    change and state load takes a ticket as it is made; the ticket order is
-    the order the host made them in. stateLock runs them one at a time, and a
-    change whose ticket is older than the one that last stood is dropped, so
-    the later one always stands. A host's program change or state load on
-    any thread but an audio thread runs at once, under stateLock. On an audio
-    thread, and for every init, the change waits for the message thread: a
-    program change becomes the current program at once, a state load is read
-    at once, and the replacement of the parameter state follows. Only the
-    newest waiting change is kept. When it runs, a parameter changed after it
-    was made keeps its value, and the note lists are not emptied again, so a
-    note played meanwhile releases normally. A reset resends the settings
-    that are current when it runs, under stateLock, so its place relative to
-    a load does not change the result.
+    change and state load takes a ticket as it is made (ParameterChanges);
+    stateLock runs them one at a time, and a change whose ticket is older
+    than the one that last stood is dropped, so the later one stands.
+      - setStateInformation() and setCurrentProgram() make their change
+        before they return, on whatever thread calls them: a host calls them
+        between blocks, never inside one, so the caller holds none of our
+        locks and waits for stateLock at most one replacement long.
+      - An init waits, since it is made inside a notification. Only the
+        newest waiting init is kept. It runs on the message thread, or
+        sooner: a save, a load and a program change each settle it first,
+        on the calling thread, so a save made after an init holds the init.
+      - When the init runs, a parameter that anything but our own
+        replacement changed since the init was made keeps its value, however
+        that change and the init interleave: each parameter's store and its
+        record are one step under the record's spin lock. A controller sets
+        no parameter, so it keeps nothing from the init. The note lists are
+        not emptied again, so a note played meanwhile releases normally.
+      - A reset resends the settings that are current when it runs, under
+        stateLock, so its place relative to a load does not change the result.
 
     Our own replacements of the parameter state set "InitButton" like any
-    other parameter; that change runs no init of its own (isReplacingState).
+    other parameter; that change runs no init of its own.
+
+    The hand-over to the message thread ends with the processor: the
+    destructor waits for one that is running, and one that has not started
+    never starts.
 
     Lock order, outer first; a thread holding one takes only those after it:
 
-        stateLock
-          -> the framework's state tree lock
-            -> a parameter's listener lock
-              -> its state adapter's listener lock
-                -> engineLock
-                  -> the device's registerLock -> its queue lock
+        handOver's runLock
+          -> stateLock
+            -> the framework's state tree lock
+              -> a parameter's listener lock
+                -> its state adapter's listener lock
+                  -> engineLock
+                    -> the device's registerLock -> its queue lock
 
-    The keyboard state's lock, handOver.waitingLock and the framework's
-    message queue (which a hand-over posts to) are leaves: nothing is taken
-    under them. stateLock is never taken on an audio thread.
+    The keyboard state's lock, the parameter record's spin lock and the
+    framework's message queue (which a hand-over posts to) are leaves:
+    nothing is taken under them. stateLock is taken only by a host's state
+    and program calls and by the message thread, never inside a notification.
 
     The four flags the editor reads (midiActivity, voiceTriggered,
     linkEnabled, polyMode) are atomics read and written with relaxed order.
@@ -147,6 +150,10 @@ public:
         (-8192..8191): see the curve in the note engine. */
     static double bendFrequency (double baseHz, float bendAmount) noexcept;
 
+    /** True while the parameter (by index) holds a value that a state load,
+        a program change or an init set: the editor's link copies none. */
+    bool cameFromWholeState (int parameterIndex) const noexcept { return parameterChanges.cameFromWholeState (parameterIndex); }
+
     //==============================================================================
     // Flags shown by the editor.
     std::atomic<bool> midiActivity { false };
@@ -157,6 +164,11 @@ public:
 
     std::atomic<bool> polyMode { false };
 
+private:
+    // Before apvts: the parameters record into it for as long as they live.
+    ParameterChanges parameterChanges;
+
+public:
     juce::AudioProcessorValueTreeState apvts;
 
 private:
@@ -230,52 +242,39 @@ private:
     void sendDefaultsToChip();
     void sendVolumeEnvelopesAndPulseWidths();
 
-    // Threads and whole-state changes; see the class comment.
-    bool isAudioThread() const noexcept;
-    bool isReplacingState() const noexcept;
-    juce::uint64 takeTicket() noexcept;
-    void noteParameterChange (const juce::String& parameterID) noexcept;
-    void changeWholeState (juce::uint64 ticket, juce::ValueTree* newState);
+    // Whole-state changes and the hand-over; see the class comment.
     void applyWholeState (juce::uint64 ticket, const juce::ValueTree& newState);
-    void handWholeStateOver (juce::uint64 ticket, juce::ValueTree* newState) noexcept;
-    void runWaitingWholeState();
+    void settleWaitingInit();
     void replaceParameterState (const juce::ValueTree& newState);
+    void handInitOver (juce::uint64 ticket) noexcept;
     void handResetOver() noexcept;
+    void runWhatWaits();
 
-    // What waits for the message thread.
+    /* Runs what waits on the message thread. The processor owns it until its
+       destructor detaches it: detach() waits for a run in progress, and no
+       run starts after it. The framework's message may still be on its way
+       to the object then, so the object itself is freed on the message
+       thread. */
     class HandOver : public juce::AsyncUpdater
     {
     public:
-        explicit HandOver (TavikAudioProcessor& p) : processor (p) {}
-        ~HandOver() override { cancelPendingUpdate(); }
+        explicit HandOver (TavikAudioProcessor& p) : processor (&p) {}
         void handleAsyncUpdate() override;
-
-        std::atomic<int> resets { 0 };
-
-        // The newest waiting whole-state change; all three under waitingLock.
-        juce::SpinLock waitingLock;
-        juce::uint64 waitingTicket = 0;     // 0: nothing waits
-        bool waitingDefaults = false;       // the defaults, or else waitingState
-        juce::ValueTree waitingState;
+        void detach();
 
     private:
-        TavikAudioProcessor& processor;
+        juce::CriticalSection runLock;
+        TavikAudioProcessor* processor;   // under runLock; null once detached
     };
 
-    HandOver handOver { *this };
+    std::unique_ptr<HandOver> handOver { std::make_unique<HandOver> (*this) };
 
-    /** Runs whole-state changes one at a time; never taken on an audio thread. */
+    std::atomic<int> waitingResets { 0 };
+    std::atomic<juce::uint64> waitingInit { 0 };   // the newest waiting init's ticket; 0: none
+
+    /** Runs whole-state changes one at a time; see the class comment. */
     juce::CriticalSection stateLock;
-
-    std::atomic<juce::uint64> lastTicket { 0 };   // the newest whole-state change made
-    juce::uint64 standingTicket = 0;              // the one that last stood; under stateLock
-
-    // By parameter index: lastTicket when the parameter last changed, other
-    // than by our own replacement of the state.
-    std::array<std::atomic<juce::uint64>, parameterTable.size()> changedAt {};
-
-    // The thread replacing the parameter state now (one at most, under stateLock).
-    std::atomic<juce::Thread::ThreadID> replacingThread { nullptr };
+    juce::uint64 standingTicket = 0;   // the change that last stood; under stateLock
 
     // Looked up once: note-on sets it from the velocity on the audio thread.
     juce::RangedAudioParameter* volumeParameter = nullptr;

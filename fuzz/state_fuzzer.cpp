@@ -24,7 +24,7 @@ namespace
 
     float valueOf (juce::AudioProcessorParameter* p)
     {
-        auto* parameter = dynamic_cast<juce::AudioParameterFloat*> (p);
+        auto* parameter = dynamic_cast<RecordedParameter*> (p);
         check (parameter != nullptr);
         return parameter->get();
     }
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     for (auto* p : processor->getParameters())
     {
         const auto value = valueOf (p);
-        const auto& range = dynamic_cast<juce::AudioParameterFloat*> (p)->range;
+        const auto& range = dynamic_cast<RecordedParameter*> (p)->getNormalisableRange();
         check (std::isfinite (value) && value >= range.start && value <= range.end && value == std::round (value));
     }
 

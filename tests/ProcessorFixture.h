@@ -58,7 +58,7 @@ protected:
     /** The parameter's value in its own range, as the framework stores it. */
     float parameterValue (const char* id)
     {
-        auto* p = dynamic_cast<juce::AudioParameterFloat*> (&parameter (id));
+        auto* p = dynamic_cast<RecordedParameter*> (&parameter (id));
         return p != nullptr ? p->get() : std::numeric_limits<float>::quiet_NaN();
     }
 

@@ -576,6 +576,111 @@ TEST_F (LiveEditorTest, CopiedValuesStayAfterLinkEnds)
 }
 
 //==============================================================================
+// With link on and the panel open, a whole-state change comes back exactly:
+// the link copies none of the values it sets, loaded on the message thread
+// or on a host's loader thread, with link on or off in the preset. A change
+// of voice 1 after it is copied again while link is on.
+enum class WholeState { loadOnMessageThread, loadOnLoaderThread, init };
+
+struct LinkedWholeStateCase
+{
+    const char* name;
+    WholeState change;
+    bool linkInPreset;
+    float attackAfter[3];
+};
+
+std::ostream& operator<< (std::ostream& os, const LinkedWholeStateCase& c)   { return os << c.name; }
+
+class LinkedWholeState : public LiveEditorTest, public ::testing::WithParamInterface<LinkedWholeStateCase> {};
+
+TEST_P (LinkedWholeState, ComesBackExactly)
+{
+    const auto& c = GetParam();
+    setParameter ("LinkButton", 1);
+
+    for (auto* id : { "AttAck1", "AttAck2", "AttAck3" })
+        setParameter (id, 5);
+
+    openEditor();
+    tick();
+    pump();
+
+    juce::XmlElement preset ("TAVIK");
+
+    for (auto [id, value] : { std::pair ("AttAck1", 3), std::pair ("AttAck2", 5), std::pair ("AttAck3", 8),
+                              std::pair ("LinkButton", c.linkInPreset ? 1 : 0) })
+    {
+        auto* param = preset.createNewChildElement ("PARAM");
+        param->setAttribute ("id", id);
+        param->setAttribute ("value", value);
+    }
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (preset, block);
+    auto load = [&] { processor->setStateInformation (block.getData(), (int) block.getSize()); };
+
+    switch (c.change)
+    {
+        case WholeState::loadOnMessageThread:   load(); break;
+        case WholeState::loadOnLoaderThread:    std::thread (load).join(); break;
+        case WholeState::init:
+            setParameter ("InitButton", 1);
+            setParameter ("AttAck3", 8);   // after the init was made: it stays
+            break;
+    }
+
+    pump();
+    tick();
+    pump();
+
+    EXPECT_EQ (parameterValue ("AttAck1"), c.attackAfter[0]);
+    EXPECT_EQ (parameterValue ("AttAck2"), c.attackAfter[1]);
+    EXPECT_EQ (parameterValue ("AttAck3"), c.attackAfter[2]);
+
+    automate ("AttAck1", 6);
+    EXPECT_EQ (parameterValue ("AttAck2"), c.linkInPreset ? 6.0f : c.attackAfter[1]);
+    EXPECT_EQ (parameterValue ("AttAck3"), c.linkInPreset ? 6.0f : c.attackAfter[2]);
+}
+
+INSTANTIATE_TEST_SUITE_P (Editor, LinkedWholeState, ::testing::Values (
+    LinkedWholeStateCase { "loadLinkedOnMessageThread",   WholeState::loadOnMessageThread, true,  { 3, 5, 8 } },
+    LinkedWholeStateCase { "loadUnlinkedOnMessageThread", WholeState::loadOnMessageThread, false, { 3, 5, 8 } },
+    LinkedWholeStateCase { "loadLinkedOnLoaderThread",    WholeState::loadOnLoaderThread,  true,  { 3, 5, 8 } },
+    LinkedWholeStateCase { "loadUnlinkedOnLoaderThread",  WholeState::loadOnLoaderThread,  false, { 3, 5, 8 } },
+    LinkedWholeStateCase { "init",                        WholeState::init,                false, { 1, 1, 8 } }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+// After a linked load, a controller's move of voice 1 is copied again.
+TEST_F (LiveEditorTest, ControllerAfterALinkedLoadIsCopied)
+{
+    setParameter ("LinkButton", 1);
+    openEditor();
+    tick();
+
+    juce::MemoryBlock block;
+    processor->getStateInformation (block);
+    setParameter ("AttAck1", 9);
+    pump();
+    processor->setStateInformation (block.getData(), (int) block.getSize());   // "AttAck1" back to 1
+    pump();
+
+    std::thread audio ([this]
+    {
+        juce::AudioBuffer<float> buffer (2, 64);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 73, 127), 0);   // "AttAck1" 15, announced
+        processor->processBlock (buffer, midi);
+    });
+    audio.join();
+    pump();
+
+    EXPECT_EQ (slider ("attack1 slider").getValue(), 15.0);
+    EXPECT_EQ (parameterValue ("AttAck2"), 15.0f);
+    EXPECT_EQ (parameterValue ("AttAck3"), 15.0f);
+}
+
+//==============================================================================
 // A device that is not ready: only the power light changes, blinking so that
 // the dark pause tells the fault. MIDI activity and triggered voices show nothing.
 struct BlinkCase

@@ -71,17 +71,18 @@ TEST_F (ProcessorTest, SeventyParametersInTableOrder)
     for (const auto& e : expectedParameters)
     {
         SCOPED_TRACE (e.id);
-        auto* p = dynamic_cast<juce::AudioProcessorValueTreeState::Parameter*> (params[e.index]);
+        auto* p = dynamic_cast<RecordedParameter*> (params[e.index]);
         ASSERT_NE (p, nullptr);
 
         EXPECT_EQ (p->getParameterIndex(), e.index);
         EXPECT_EQ (p->paramID, e.id);
         EXPECT_EQ (p->getName (100), e.name);
         EXPECT_EQ (p->getLabel(), "");
-        EXPECT_EQ (p->range.start, e.start);
-        EXPECT_EQ (p->range.end, e.end);
-        EXPECT_EQ (p->range.interval, 1.0f);
-        EXPECT_EQ (p->range.skew, 1.0f);
+        EXPECT_EQ (p->getNormalisableRange().start, e.start);
+        EXPECT_EQ (p->getNormalisableRange().end, e.end);
+        EXPECT_EQ (p->getNormalisableRange().interval, 1.0f);
+        EXPECT_EQ (p->getNormalisableRange().skew, 1.0f);
+        EXPECT_EQ (p->getNumSteps(), (int) (e.end - e.start) + 1);   // what a host shows as the steps
         EXPECT_EQ (p->convertFrom0to1 (p->getDefaultValue()), e.defaultValue);
         EXPECT_EQ (p->get(), e.defaultValue);
         EXPECT_TRUE (p->isAutomatable());
@@ -115,13 +116,15 @@ TEST (ParameterTexts, SwitchTextsAndNumberCuts)
     for (const char* text : { "Off", "on", "ON", "1", "", " On" })
         EXPECT_EQ (onOffTextToValue (text), 0.0f) << text;
 
-    const auto pulseWidth = makeParameter (parameterTable[14]);
-    EXPECT_EQ (pulseWidth->getText (pulseWidth->convertTo0to1 (1024.0f), 2), "10");
+    ParameterChanges changes;
 
-    const auto voiceSwitch = makeParameter (parameterTable[17]);
-    EXPECT_EQ (voiceSwitch->getText (0.0f, 2), "Off");
-    EXPECT_EQ (voiceSwitch->getValueForText ("On"), 1.0f);
-    EXPECT_EQ (voiceSwitch->getValueForText ("on"), 0.0f);
+    const RecordedParameter pulseWidth (parameterTable[14], changes);
+    EXPECT_EQ (pulseWidth.getText (pulseWidth.convertTo0to1 (1024.0f), 2), "10");
+
+    const RecordedParameter voiceSwitch (parameterTable[17], changes);
+    EXPECT_EQ (voiceSwitch.getText (0.0f, 2), "Off");
+    EXPECT_EQ (voiceSwitch.getValueForText ("On"), 1.0f);
+    EXPECT_EQ (voiceSwitch.getValueForText ("on"), 0.0f);
 }
 
 TEST_F (ProcessorTest, ParametersClampAndSnapWhatHostsSet)
@@ -871,9 +874,9 @@ TEST_F (ProcessorTest, AudioThreadHandsResetAndInitOn)
     EXPECT_EQ (processor->volume, 4);
 }
 
-// A state load after a waiting init or program change supersedes it, also
-// for the values it loads that equal those already set.
-TEST_F (ProcessorTest, LaterStateLoadSupersedesWhatTheAudioThreadHandedOn)
+// A state load after an init or a program change made on an audio thread
+// supersedes it, also for the values it loads that equal those already set.
+TEST_F (ProcessorTest, LaterStateLoadSupersedesAnEarlierInitOrProgram)
 {
     const auto block = stateBlock (R"(<TAVIK><PARAM id="AttAck1" value="5"/></TAVIK>)");
     setParameter ("AttAck1", 5.0f);
@@ -916,7 +919,7 @@ TEST_F (ProcessorTest, NoteAfterAudioThreadInitReleases)
 }
 
 //==============================================================================
-// Which threads are audio threads, and whole-state changes that race.
+// Whole-state changes that race, and what waits for the message thread.
 
 // A busy wait of some length, to shift one thread against another.
 void spin (int turns)
@@ -924,105 +927,227 @@ void spin (int turns)
     for (volatile int i = 0; i < turns; ++i) {}
 }
 
-// A host that spreads its blocks over a pool of threads: however many there
-// are, its first audio thread is still known for one, so the reset it
-// automates before its next block waits for the message thread.
-TEST_F (ProcessorTest, EveryThreadOfAPoolStaysAnAudioThread)
+// A thread that plays blocks and loads states in turn, as offline renderers,
+// validators and batch tools do: each state call has landed when it returns,
+// on that thread, and a save right after holds it.
+struct StateCallCase
 {
-    constexpr int poolSize = 100;
-    std::mutex mutex;
-    std::condition_variable changed;
-    int turnsTaken = 0;
-    bool finished = false;
+    const char* name;
+    std::function<void (TavikAudioProcessor&)> call;
+    float attackAfter;
+};
 
-    auto waitFor = [&] (const std::function<bool()>& condition)
-    {
-        std::unique_lock<std::mutex> lock (mutex);
-        changed.wait (lock, condition);
-    };
+std::ostream& operator<< (std::ostream& os, const StateCallCase& c)   { return os << c.name; }
 
-    auto announce = [&] (const std::function<void()>& change)
+class StateCallOnAThreadThatPlays : public ProcessorTest, public ::testing::WithParamInterface<StateCallCase> {};
+
+TEST_P (StateCallOnAThreadThatPlays, LandsBeforeItReturns)
+{
+    setParameter ("AttAck1", 9.0f);
+    float attackRightAfter = -1.0f, savedRightAfter = -1.0f;
+    int copyRightAfter = -1;
+
+    std::thread script ([&]
     {
+        for (int block = 0; block < 5; ++block)
+            playBlock (*processor, juce::MidiMessage::noteOn (1, 60 + block, (juce::uint8) 100));
+
+        GetParam().call (*processor);
+        attackRightAfter = parameterValue ("AttAck1");
+        savedRightAfter = savedValues (*processor)["AttAck1"];
         {
-            const std::lock_guard<std::mutex> lock (mutex);
-            change();
+            const juce::ScopedLock sl (processor->engineLock);
+            copyRightAfter = processor->attack[0];
         }
-        changed.notify_all();
-    };
-
-    std::vector<RegWrite> writesAtOnce { { -1, -1 } };
-
-    std::thread host ([&]
-    {
-        playBlock (*processor, {});
-        announce ([&] { turnsTaken = 1; });
-        waitFor ([&] { return turnsTaken == poolSize + 1; });
-
-        markWrites();
-        setParameter ("ResetButton", 1.0f);
-        writesAtOnce = newWrites();
-        playBlock (*processor, {});
+        playBlock (*processor, juce::MidiMessage::noteOff (1, 60));
     });
+    script.join();
 
-    // Each pool thread plays one block in its turn and stays alive to the end.
-    std::vector<std::thread> pool;
-
-    for (int i = 1; i <= poolSize; ++i)
-        pool.emplace_back ([&, i]
-        {
-            waitFor ([&] { return turnsTaken == i; });
-            playBlock (*processor, {});
-            announce ([&] { ++turnsTaken; });
-            waitFor ([&] { return finished; });
-        });
-
-    host.join();
-    announce ([&] { finished = true; });
-
-    for (auto& t : pool)
-        t.join();
-
-    EXPECT_TRUE (writesAtOnce.empty()) << writesAtOnce.size() << " writes on the audio thread";
-
-    drainMessages();
-    EXPECT_EQ (newWrites().size(), 48u);   // the resend, on the message thread
+    const auto expected = GetParam().attackAfter;
+    EXPECT_EQ (attackRightAfter, expected);
+    EXPECT_EQ (savedRightAfter, expected);
+    EXPECT_EQ (copyRightAfter, (int) expected);
 }
 
-// A thread that played a block and ended leaves nothing behind: a loader
-// thread that the system gives the same ID changes the program at once.
-TEST_F (ProcessorTest, EndedAudioThreadLeavesNoMarkOnItsID)
+INSTANTIATE_TEST_SUITE_P (Processor, StateCallOnAThreadThatPlays, ::testing::Values (
+    StateCallCase { "load", [] (TavikAudioProcessor& p)
+                    {
+                        const auto block = stateBlock (R"(<TAVIK><PARAM id="AttAck1" value="13"/></TAVIK>)");
+                        p.setStateInformation (block.getData(), (int) block.getSize());
+                    }, 13.0f },
+    StateCallCase { "program", [] (TavikAudioProcessor& p) { p.setCurrentProgram (1); }, 1.0f }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+// A host's thread sets "InitButton", changes a parameter and saves before the
+// message thread has run anything: the save holds the init and the change
+// after it, so loading it later brings both back.
+TEST_F (ProcessorTest, SaveHoldsAWaitingInitAndWhatChangedAfterIt)
 {
-    int reused = 0;
-
-    for (int attempt = 0; attempt < 20; ++attempt)
+    for (const bool onHostThread : { false, true })
     {
+        SCOPED_TRACE (onHostThread ? "host's thread" : "message thread");
         setParameter ("AttAck1", 9.0f);
-
-        juce::Thread::ThreadID audioID = nullptr;
-        std::thread audio ([&]
-        {
-            playBlock (*processor, {});
-            audioID = juce::Thread::getCurrentThreadId();
-        });
-        audio.join();
-
-        float attackAtOnce = -1.0f;
-        std::thread loader ([&]
-        {
-            reused += juce::Thread::getCurrentThreadId() == audioID ? 1 : 0;
-            processor->setCurrentProgram (1);
-            attackAtOnce = parameterValue ("AttAck1");
-        });
-        loader.join();
-
-        EXPECT_EQ (attackAtOnce, 1.0f) << "attempt " << attempt;
-        EXPECT_EQ (savedValues (*processor)["AttAck1"], 1.0f) << "attempt " << attempt;
+        setParameter ("TuNe", 30.0f);
+        setParameter ("SeMi1", 0.0f);
         drainMessages();
+
+        juce::MemoryBlock saved;
+        auto initChangeAndSave = [&]
+        {
+            setParameter ("InitButton", 1.0f);
+            setParameter ("SeMi1", 5.0f);
+            processor->getStateInformation (saved);
+        };
+
+        if (onHostThread)
+            std::thread (initChangeAndSave).join();
+        else
+            initChangeAndSave();
+
+        TavikAudioProcessor reopened;
+        reopened.setStateInformation (saved.getData(), (int) saved.getSize());
+        auto& reopenedSemitone = *reopened.apvts.getParameter ("SeMi1");
+
+        EXPECT_EQ (reopened.attack[0], 1);
+        EXPECT_EQ (reopened.tune, 0.0f);
+        EXPECT_EQ (reopened.semitone[0], 5);
+        EXPECT_EQ (reopenedSemitone.convertFrom0to1 (reopenedSemitone.getValue()), 5.0f);
+
+        drainMessages();   // the init has run already: nothing changes now
+        EXPECT_EQ (parameterValue ("AttAck1"), 1.0f);
+        EXPECT_EQ (parameterValue ("SeMi1"), 5.0f);
+        EXPECT_EQ (parameterValue ("InitButton"), 0.0f);
+    }
+}
+
+// A controller sets no parameter, so it keeps none from a waiting init: the
+// init restores the parameter, and the engine follows. A setting the
+// controller moved while its parameter held the default keeps the
+// controller's value, since the parameter does not change.
+struct ControllerBeforeInitCase
+{
+    const char* name;
+    float cutoffBefore;
+    int cutoffCopyAfter;
+};
+
+std::ostream& operator<< (std::ostream& os, const ControllerBeforeInitCase& c)   { return os << c.name; }
+
+class ControllerBeforeAWaitingInit : public ProcessorTest,
+                                     public ::testing::WithParamInterface<ControllerBeforeInitCase> {};
+
+TEST_P (ControllerBeforeAWaitingInit, LeavesTheInitToTheParameter)
+{
+    setParameter ("FilterFreq", GetParam().cutoffBefore);
+    setParameter ("InitButton", 1.0f);
+    onAudioThread (*processor, [this] { playBlock (*processor, juce::MidiMessage::controllerEvent (1, 74, 64)); });
+    drainMessages();
+
+    EXPECT_EQ (parameterValue ("FilterFreq"), 0.0f);
+    EXPECT_EQ (savedValues (*processor)["FilterFreq"], 0.0f);
+    EXPECT_EQ (processor->filterCutoff, GetParam().cutoffCopyAfter);
+    EXPECT_EQ (device().getShadow()[0].cutoffHi << 3 | device().getShadow()[0].cutoffLo, GetParam().cutoffCopyAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P (Processor, ControllerBeforeAWaitingInit, ::testing::Values (
+    ControllerBeforeInitCase { "parameterAwayFromItsDefault", 1000.0f, 0 },
+    ControllerBeforeInitCase { "parameterAtItsDefault",       0.0f,    1031 }),   // 64 x 2047/127
+    [] (const auto& info) { return std::string (info.param.name); });
+
+// Listens to one parameter and runs `action` once, on the message thread,
+// inside the notification that the init's replacement sends for it.
+struct DuringTheInit : juce::AudioProcessorValueTreeState::Listener
+{
+    DuringTheInit (TavikAudioProcessor& p, const char* id, std::function<void()> a)
+        : processor (p), parameterID (id), action (std::move (a))
+    {
+        processor.apvts.addParameterListener (parameterID, this);
     }
 
-    // Without a reused ID the test would prove nothing; the C library hands
-    // an ended thread's ID to the next thread it starts.
-    EXPECT_GT (reused, 0);
+    void parameterChanged (const juce::String&, float) override
+    {
+        if (! std::exchange (done, true) && juce::MessageManager::existsAndIsCurrentThread())
+            action();
+    }
+
+    TavikAudioProcessor& processor;
+    const char* parameterID;
+    std::function<void()> action;
+    bool done = false;
+};
+
+// A host's thread changes parameters while the init's replacement is under
+// way on the message thread: each change made after the init keeps its
+// value, in the parameter, the engine, the chip and the save alike. The
+// replacement reaches "AttAck1" before the two the host sets.
+TEST_F (ProcessorTest, ChangeDuringTheInitsReplacementKeepsItsValue)
+{
+    setParameter ("AttAck1", 9.0f);
+    setParameter ("ReLease3", 11.0f);
+    setParameter ("InitButton", 1.0f);
+
+    DuringTheInit during (*processor, "AttAck1", [this]
+    {
+        std::thread host ([this]
+        {
+            setParameter ("ReLease3", 3.0f);
+            setParameter ("TuNe", 50.0f);
+        });
+        host.join();
+    });
+
+    drainMessages();
+    processor->apvts.removeParameterListener ("AttAck1", &during);
+
+    const auto saved = savedValues (*processor);
+    EXPECT_EQ (parameterValue ("AttAck1"), 1.0f);
+    EXPECT_EQ (parameterValue ("ReLease3"), 3.0f);
+    EXPECT_EQ (parameterValue ("TuNe"), 50.0f);
+    EXPECT_EQ (saved.at ("ReLease3"), 3.0f);
+    EXPECT_EQ (saved.at ("TuNe"), 50.0f);
+
+    const juce::ScopedLock sl (processor->engineLock);
+    EXPECT_EQ (processor->release[2], 3);
+    EXPECT_EQ (processor->tune, 50.0f);
+    EXPECT_EQ (device().getShadow()[2].releaseNibble, 3);
+}
+
+// A host's thread deletes the processor while the message thread runs a
+// waiting init: the destructor returns only once the init is over.
+TEST_F (ProcessorTest, DestructorWaitsForAHandOverInProgress)
+{
+    setParameter ("AttAck1", 9.0f);
+    setParameter ("InitButton", 1.0f);
+
+    std::atomic<bool> insideTheInit { false }, destructorReturned { false };
+    bool returnedDuringTheInit = true;
+
+    DuringTheInit during (*processor, "AttAck1", [&]
+    {
+        insideTheInit = true;
+
+        // The destructor gets a second to return: it must not.
+        const auto giveUpAt = juce::Time::getMillisecondCounterHiRes() + 1000.0;
+        while (! destructorReturned && juce::Time::getMillisecondCounterHiRes() < giveUpAt)
+            std::this_thread::yield();
+
+        returnedDuringTheInit = destructorReturned;
+    });
+
+    std::thread host ([&, doomed = processor.release()]
+    {
+        while (! insideTheInit)
+            std::this_thread::yield();
+
+        delete doomed;
+        destructorReturned = true;
+    });
+
+    ASSERT_TRUE (eventually ([&] { return insideTheInit.load(); }));
+    host.join();
+    drainMessages();   // frees the hand-over
+
+    EXPECT_FALSE (returnedDuringTheInit);
 }
 
 // An audio thread hands on a program change and then loads a state while the
@@ -1096,7 +1221,7 @@ TEST_F (ProcessorTest, InitDuringALoaderThreadsLoadNeverMixes)
         });
 
         spin ((round % 60) * 20000);
-        setParameter ("InitButton", (float) (round % 2));
+        setParameter ("InitButton", parameterValue ("InitButton") == 0.0f ? 1.0f : 0.0f);   // always a change
 
         while (! done)
             drainMessages();

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <cerrno>
+#include <cstring>
+#include <optional>
 #include <thread>
 
 //==============================================================================
@@ -189,6 +191,101 @@ void expectChipHoldsTheSettings (TavikAudioProcessor& p)
         EXPECT_EQ (chip[(size_t) v].sustainNibble, p.sustain[v]);
         EXPECT_EQ (chip[(size_t) v].releaseNibble, p.release[v]);
         EXPECT_EQ (chip[(size_t) v].pw, p.pulseWidth[v]);
+    }
+}
+
+// The engine's copy of a parameter, in the parameter's units (a switch as 0
+// or 1): what the dispatch stores for each ID. The reset and init buttons
+// keep no copy.
+std::optional<float> engineCopyOf (const TavikAudioProcessor& p, const juce::String& id)
+{
+    using Read = float (*) (const TavikAudioProcessor&, int);
+
+    // IDs that end in a voice number 1..3, or name one of four switches.
+    static const std::pair<const char*, Read> perVoice[]
+    {
+        { "AttAck",  [] (auto& q, int v) { return (float) q.attack[v]; } },
+        { "DeCay",   [] (auto& q, int v) { return (float) q.decay[v]; } },
+        { "SuStain", [] (auto& q, int v) { return (float) q.sustain[v]; } },
+        { "ReLease", [] (auto& q, int v) { return (float) q.release[v]; } },
+        { "PulsW",   [] (auto& q, int v) { return (float) q.pulseWidth[v]; } },
+        { "VoiCe",   [] (auto& q, int v) { return q.voiceOn[v] ? 1.0f : 0.0f; } },
+        { "OcTave",  [] (auto& q, int v) { return (float) q.octave[v]; } },
+        { "SeMi",    [] (auto& q, int v) { return (float) q.semitone[v]; } },
+        { "CenT",    [] (auto& q, int v) { return q.cent[v]; } },
+        { "TriA",    [] (auto& q, int v) { return q.waveformOn[v][0] ? 1.0f : 0.0f; } },
+        { "SaW",     [] (auto& q, int v) { return q.waveformOn[v][1] ? 1.0f : 0.0f; } },
+        { "PulSe",   [] (auto& q, int v) { return q.waveformOn[v][2] ? 1.0f : 0.0f; } },
+        { "NoiSe",   [] (auto& q, int v) { return q.waveformOn[v][3] ? 1.0f : 0.0f; } },
+        { "RingMod", [] (auto& q, int v) { return q.ringModOn[v] ? 1.0f : 0.0f; } },
+        { "SynC",    [] (auto& q, int v) { return q.syncOn[v] ? 1.0f : 0.0f; } },
+        { "BeNd",    [] (auto& q, int v) { return q.bendAssign[v] ? 1.0f : 0.0f; } },
+    };
+
+    static const std::pair<const char*, Read> single[]
+    {
+        { "SidVol",           [] (auto& q, int) { return (float) q.volume; } },
+        { "VelVol",           [] (auto& q, int) { return q.velToVolume ? 1.0f : 0.0f; } },
+        { "FilterFreq",       [] (auto& q, int) { return (float) q.filterCutoff; } },   // unscaled while the scale is off
+        { "ResoNance",        [] (auto& q, int) { return (float) q.filterResonance; } },
+        { "FilterScale",      [] (auto& q, int) { return q.filterScale ? 1.0f : 0.0f; } },
+        { "FilTer1",          [] (auto& q, int) { return q.filterRouting[0] ? 1.0f : 0.0f; } },
+        { "FilTer2",          [] (auto& q, int) { return q.filterRouting[1] ? 1.0f : 0.0f; } },
+        { "FilTer3",          [] (auto& q, int) { return q.filterRouting[2] ? 1.0f : 0.0f; } },
+        { "FilTerIn",         [] (auto& q, int) { return q.filterRouting[3] ? 1.0f : 0.0f; } },
+        { "FilTerLP",         [] (auto& q, int) { return q.filterMode[0] ? 1.0f : 0.0f; } },
+        { "FilTerBP",         [] (auto& q, int) { return q.filterMode[1] ? 1.0f : 0.0f; } },
+        { "FilTerHP",         [] (auto& q, int) { return q.filterMode[2] ? 1.0f : 0.0f; } },
+        { "FilTer3OFF",       [] (auto& q, int) { return q.filterMode[3] ? 1.0f : 0.0f; } },
+        { "LegatoMode",       [] (auto& q, int) { return (float) q.legatoMode; } },
+        { "NotePriorityMode", [] (auto& q, int) { return (float) q.notePriority; } },
+        { "MidiChannel",      [] (auto& q, int) { return (float) q.midiChannel; } },
+        { "LinkButton",       [] (auto& q, int) { return q.linkEnabled.load() ? 1.0f : 0.0f; } },
+        { "PitchBender",      [] (auto& q, int) { return q.pitchBend; } },
+        { "ModeButton",       [] (auto& q, int) { return q.polyMode.load() ? 1.0f : 0.0f; } },
+        { "TuNe",             [] (auto& q, int) { return q.tune; } },
+    };
+
+    for (const auto& [name, read] : single)
+        if (id == name)
+            return read (p, 0);
+
+    for (const auto& [prefix, read] : perVoice)
+        if (id.startsWith (prefix) && id.length() == (int) std::strlen (prefix) + 1)
+            return read (p, id.getLastCharacter() - '1');
+
+    return std::nullopt;
+}
+
+// Once every thread is quiet, each parameter, its engine copy and the save
+// agree. Controllers and the wheel move a copy without its parameter, so
+// the parameters they drive are left out of the copy check.
+void expectParametersCopiesAndSaveAgree (TavikAudioProcessor& p, std::initializer_list<const char*> movedByControllers)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    const auto saved = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+    ASSERT_NE (saved, nullptr);
+
+    const juce::ScopedLock sl (p.engineLock);
+
+    for (const auto& row : parameterTable)
+    {
+        SCOPED_TRACE (row.id);
+        auto& parameter = *p.apvts.getParameter (row.id);
+        const auto value = parameter.convertFrom0to1 (parameter.getValue());
+
+        const auto* child = saved->getChildByAttribute ("id", row.id);
+        ASSERT_NE (child, nullptr);
+        EXPECT_EQ ((float) child->getDoubleAttribute ("value"), value);
+
+        const auto copy = engineCopyOf (p, row.id);
+        const auto controllerDriven = std::find_if (movedByControllers.begin(), movedByControllers.end(),
+                                                    [&] (const char* id) { return juce::String (id) == row.id; })
+                                        != movedByControllers.end();
+
+        if (copy.has_value() && ! controllerDriven)
+            EXPECT_EQ (*copy, value);
     }
 }
 
@@ -463,5 +560,6 @@ TEST (RealtimeStress, EveryKindOfThreadInitsResetsAndLoads)
 
     drainMessages();
     expectChipHoldsTheSettings (processor);
+    expectParametersCopiesAndSaveAgree (processor, { "SidVol", "PitchBender" });   // cc 7 and the wheel
 }
 } // namespace
