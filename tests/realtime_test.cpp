@@ -477,14 +477,17 @@ TEST (RealtimeStress, EveryKindOfThreadInitsResetsAndLoads)
         parameter->setValueNotifyingHost (parameter->getValue() < 0.5f ? 1.0f : 0.0f);
     };
 
+    // The inits come last, so the last whole-state change that runs is often
+    // an init that restores loaded values.
     auto actAsHost = [&] (int round)
     {
-        flip ("InitButton");
-        flip ("ResetButton");
+        processor.setCurrentProgram (round % 3);
 
         const auto& state = states[initButton->getValue() < 0.5f ? 1 : 0];
         processor.setStateInformation (state.getData(), (int) state.getSize());
-        processor.setCurrentProgram (round % 3);
+
+        flip ("ResetButton");
+        flip ("InitButton");
     };
 
     auto playBlock = [&] (int round)
