@@ -208,7 +208,7 @@ namespace
     constexpr int powerLight      { indexOf ("Power_LED") };
     constexpr int voiceLights[]   { indexOf ("Voice1_LED"), indexOf ("Voice2_LED"), indexOf ("Voice3_LED") };
     constexpr auto linkSliders    = LinkTable::sliderIndices();
-    constexpr auto linkVoice1Parameters = LinkTable::voice1ParameterIndices();
+    constexpr auto linkParameters = LinkTable::voice1ParameterIndices();   // voice 1's, row by row
 
     constexpr bool allFound()
     {
@@ -486,7 +486,7 @@ void TavikAudioProcessorEditor::assignLinkCopyHandlers (std::index_sequence<rows
     copied: the loaded voices 2 and 3 stand as they were saved. */
 void TavikAudioProcessorEditor::copyToLinkedSliders (size_t linkRow)
 {
-    if (! lastLinkState || tavikProcessor().cameFromWholeState (linkVoice1Parameters[linkRow]))
+    if (! lastLinkState || tavikProcessor().cameFromWholeState (linkParameters[linkRow]))
         return;
 
     const auto& sliders = linkSliders[linkRow];

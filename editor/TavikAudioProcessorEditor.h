@@ -60,8 +60,10 @@ std::unique_ptr<ParameterBinding> makeAttachment (AttachmentTable::Kind kind,
     without a lock and follows them: poly mode disables the play-mode and
     note-priority boxes and forces the voice switches on; link disables the
     voice-2 and voice-3 sliders of LinkTable while copy handlers on the
-    voice-1 sliders carry every change over to them; the lights show MIDI
-    activity and triggered voices, or blink out the device's fault.
+    voice-1 sliders carry every change over to them, except a value that a
+    state load, a program change or an init set, which stays as it came; the
+    lights show MIDI activity and triggered voices, or blink out the device's
+    fault.
 */
 class TavikAudioProcessorEditor : public juce::AudioProcessorEditor,
                                   public juce::Timer,

@@ -22,8 +22,8 @@
 
     One spin lock makes each set and its record one step, so the init's
     "restore unless changed since" can never fall between a host's store and
-    its record. It is held for a store and a few atomics, never while
-    anything else is taken, and costs the audio thread no allocation.
+    its record. It is held for a store and a few atomics, with nothing taken
+    under it, and costs the audio thread no allocation.
 */
 class ParameterChanges
 {

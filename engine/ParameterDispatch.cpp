@@ -81,6 +81,19 @@ namespace
         return {};
     }
 
+    // Each parameter's target, by parameter index, found once when the
+    // library loads: controllers and the wheel, which know their parameter's
+    // index, reach the dispatch without comparing IDs.
+    const auto targetsByIndex = []
+    {
+        std::array<DispatchTarget, parameterTable.size()> targets {};
+
+        for (const auto& row : parameterTable)
+            targets[(size_t) row.index] = findTarget (row.id);
+
+        return targets;
+    }();
+
     // Whole-number settings keep the value truncated toward zero.
     int trunc (float value) noexcept
     {
@@ -104,7 +117,13 @@ namespace
 //==============================================================================
 void TavikAudioProcessor::parameterChanged (const juce::String& parameterID, float value)
 {
-    const auto target = findTarget (parameterID);
+    if (const auto* row = findParameterRow (parameterID))
+        dispatch (row->index, value);
+}
+
+void TavikAudioProcessor::dispatch (int parameterIndex, float value)
+{
+    const auto target = targetsByIndex[(size_t) parameterIndex];
 
     if (target.row == nullptr)
         return;

@@ -229,6 +229,9 @@ public:
     juce::CriticalSection engineLock;
 
 private:
+    /** parameterChanged() once the ID is known: by parameter index. */
+    void dispatch (int parameterIndex, float newValue);
+
     void handleMidiEvent (const juce::MidiMessage& message);
     void handleNoteOn (const juce::MidiMessage& message);
     void handleNoteOff (const juce::MidiMessage& message);

@@ -487,6 +487,43 @@ TEST_F (Vst2Plugin, ProgramThenChunkFromTheHostsThreadKeepTheChunk)
     dispatch (effEditClose);
 }
 
+// A script drives the plug-in from one thread, as offline renderers do: it
+// plays blocks, loads a chunk and reads the parameters back at once. The
+// chunk has landed when the call returns.
+TEST_F (Vst2Plugin, ChunkLoadedBetweenBlocksStandsWhenTheCallReturns)
+{
+    constexpr int attack1 = 2, tune = 69;
+    effect->setParameter (effect, attack1, 13.0f / 15.0f);
+    effect->setParameter (effect, tune, 0.75f);   // 50 cents
+
+    void* chunkData = nullptr;
+    const auto chunkSize = effect->dispatcher (effect, effGetChunk, 0, 0, &chunkData, 0.0f);
+    ASSERT_GT (chunkSize, 0);
+    const juce::MemoryBlock chunk (chunkData, (size_t) chunkSize);
+
+    effect->setParameter (effect, attack1, 1.0f / 15.0f);
+    effect->setParameter (effect, tune, 0.5f);
+
+    float attackRightAfter = -1.0f, tuneRightAfter = -1.0f;
+
+    std::thread script ([&]
+    {
+        plugin->prepareToPlay (44100.0, 512);
+
+        for (int block = 0; block < 5; ++block)
+            play (*plugin, juce::MidiMessage::noteOn (1, 60 + block, (juce::uint8) 100));
+
+        effect->dispatcher (effect, effSetChunk, 0, (VstIntPtr) chunk.getSize(), const_cast<void*> (chunk.getData()), 0.0f);
+        attackRightAfter = effect->getParameter (effect, attack1) * 15.0f;
+        tuneRightAfter = effect->getParameter (effect, tune);
+        plugin->releaseResources();
+    });
+    script.join();
+
+    EXPECT_FLOAT_EQ (attackRightAfter, 13.0f);
+    EXPECT_FLOAT_EQ (tuneRightAfter, 0.75f);
+}
+
 // The note travels as a VstMidiEvent through effProcessEvents.
 TEST_F (Vst2Plugin, NoteOnReachesTheDriver)
 {
