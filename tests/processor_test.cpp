@@ -881,15 +881,15 @@ TEST_F (ProcessorTest, LaterStateLoadSupersedesAnEarlierInitOrProgram)
     const auto block = stateBlock (R"(<TAVIK><PARAM id="AttAck1" value="5"/></TAVIK>)");
     setParameter ("AttAck1", 5.0f);
 
-    const std::function<void()> handOvers[] =
+    const std::function<void()> earlierChanges[] =
     {
         [this] { setParameter ("InitButton", 1.0f); },
         [this] { processor->setCurrentProgram (2); },
     };
 
-    for (const auto& handOver : handOvers)
+    for (const auto& earlier : earlierChanges)
     {
-        onAudioThread (*processor, handOver);
+        onAudioThread (*processor, earlier);
         processor->setStateInformation (block.getData(), (int) block.getSize());
         pumpMessages (50);
         EXPECT_EQ (parameterValue ("AttAck1"), 5.0f);
@@ -1150,8 +1150,8 @@ TEST_F (ProcessorTest, DestructorWaitsForAHandOverInProgress)
     EXPECT_FALSE (returnedDuringTheInit);
 }
 
-// An audio thread hands on a program change and then loads a state while the
-// message thread runs what was handed on: the load always stands, whole.
+// An audio thread changes the program and then loads a state while the
+// message thread runs what waits: the load always stands, whole.
 TEST_F (ProcessorTest, AudioThreadsLoadOutlivesItsEarlierProgramChange)
 {
     int lost = 0;
