@@ -82,8 +82,8 @@ namespace
     }
 
     // Each parameter's target, by parameter index, found once when the
-    // library loads: controllers and the wheel, which know their parameter's
-    // index, reach the dispatch without comparing IDs.
+    // library loads: a change finds its row by one hash look-up of its ID
+    // and compares no IDs on the way.
     const auto targetsByIndex = []
     {
         std::array<DispatchTarget, parameterTable.size()> targets {};
@@ -117,13 +117,12 @@ namespace
 //==============================================================================
 void TavikAudioProcessor::parameterChanged (const juce::String& parameterID, float value)
 {
-    if (const auto* row = findParameterRow (parameterID))
-        dispatch (row->index, value);
-}
+    const auto* parameterRow = findParameterRow (parameterID);
 
-void TavikAudioProcessor::dispatch (int parameterIndex, float value)
-{
-    const auto target = targetsByIndex[(size_t) parameterIndex];
+    if (parameterRow == nullptr)
+        return;
+
+    const auto target = targetsByIndex[(size_t) parameterRow->index];
 
     if (target.row == nullptr)
         return;

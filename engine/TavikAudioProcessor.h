@@ -7,7 +7,6 @@
 #include "ParameterTable.h"
 #include "ParameterChanges.h"
 
-#include <array>
 #include <atomic>
 #include <memory>
 
@@ -229,9 +228,6 @@ public:
     juce::CriticalSection engineLock;
 
 private:
-    /** parameterChanged() once the ID is known: by parameter index. */
-    void dispatch (int parameterIndex, float newValue);
-
     void handleMidiEvent (const juce::MidiMessage& message);
     void handleNoteOn (const juce::MidiMessage& message);
     void handleNoteOff (const juce::MidiMessage& message);

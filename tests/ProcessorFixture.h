@@ -55,7 +55,7 @@ protected:
         p.setValueNotifyingHost (p.convertTo0to1 (value));
     }
 
-    /** The parameter's value in its own range, as the framework stores it. */
+    /** The parameter's value in its own range, as the parameter stores it. */
     float parameterValue (const char* id)
     {
         auto* p = dynamic_cast<RecordedParameter*> (&parameter (id));
