@@ -6,10 +6,11 @@
     MIDI controllers and the pitch wheel play settings live. Each accepted
     message goes straight to parameterChanged, then is announced to the
     parameter's listeners (editor, host) under the parameter's index. The
-    parameter object itself is never set, so the saved state keeps its values,
-    and a waiting init still restores the parameter. The announced value is
-    no longer one a whole-state change set, so the editor's link copies it.
-    All sound off and all notes off set nothing: they release the held notes.
+    parameter object itself is never set, so the saved state keeps its values;
+    the setting is marked as moved, so the next load, program change or init
+    takes it back to the parameter. The announced value is no longer one a
+    whole-state change set, so the editor's link copies it. All sound off and
+    all notes off set nothing: they release the held notes.
 */
 
 namespace
@@ -74,8 +75,7 @@ namespace
     constexpr int wheelCentre = 8192;
 }
 
-// Called with engineLock free: parameterChanged and releaseAllNotes take it
-// themselves, and the announcement must not run under it.
+// Called with engineLock free: the announcement must not run under it.
 void TavikAudioProcessor::handleController (const juce::MidiMessage& message)
 {
     const auto* data = message.getRawData();
@@ -97,9 +97,7 @@ void TavikAudioProcessor::handleController (const juce::MidiMessage& message)
     if (row->onlyWhileUnlinked && linkEnabled.load (std::memory_order_relaxed))
         return;
 
-    parameterChanged (row->parameterID, value * row->factor - row->offset);
-    parameterChanges.noteAnnounced (row->announcedIndex);
-    sendParamChangeMessageToListeners (row->announcedIndex, value * announceScale);
+    playSetting (row->parameterID, row->announcedIndex, value * row->factor - row->offset, value * announceScale);
 }
 
 // Called with engineLock free, as handleController.
@@ -108,8 +106,53 @@ void TavikAudioProcessor::handlePitchWheel (const juce::MidiMessage& message)
     const auto* data = message.getRawData();
     const auto position = (data[2] << 7) | data[1];   // 0..16383, centre 8192
 
-    parameterChanged (pitchBenderID, (float) position - (float) wheelCentre);
-    parameterChanges.noteAnnounced (pitchBenderIndex);
-    sendParamChangeMessageToListeners (pitchBenderIndex,
-                                       position == wheelCentre ? 0.5f : (float) position * wheelScale);
+    playSetting (pitchBenderID, pitchBenderIndex, (float) position - (float) wheelCentre,
+                 position == wheelCentre ? 0.5f : (float) position * wheelScale);
+}
+
+// The setting takes the value at once and stays marked as moved until the
+// parameter's value is taken back; then the parameter's listeners hear the
+// value, with engineLock free.
+void TavikAudioProcessor::playSetting (const juce::String& parameterID, int index, float value, float announcedValue)
+{
+    {
+        const juce::ScopedLock sl (engineLock);
+        parameterChanged (parameterID, value);
+        movedByController[index] = true;
+        parameterChanges.noteAnnounced (index);
+    }
+
+    sendParamChangeMessageToListeners (index, announcedValue);
+}
+
+/*  A setting a controller or the wheel moved takes its parameter's value
+    again, and the parameter's listeners (the editor's control, the host)
+    hear that value. A setting that was not moved gets no call and no write.
+    Called with engineLock free, never inside a parameter's notification. */
+void TavikAudioProcessor::takeParameterBack (int index, bool byWholeState)
+{
+    auto& parameter = *static_cast<RecordedParameter*> (getParameters()[index]);
+
+    {
+        const juce::ScopedLock sl (engineLock);
+
+        if (! movedByController[index])
+            return;
+
+        parameterChanged (parameter.paramID, parameter.get());   // clears the mark
+
+        // Before the editor's control moves, so that its link copies nothing.
+        if (byWholeState)
+            parameterChanges.noteTakenBack (index);
+    }
+
+    parameter.sendValueChangedMessageToListeners (parameter.getValue());
+}
+
+// After a state load, a program change or an init: the sound follows the
+// parameters again, whatever a controller did before.
+void TavikAudioProcessor::takeParametersBack()
+{
+    for (const auto& row : parameterTable)
+        takeParameterBack (row.index, true);
 }

@@ -16,9 +16,10 @@
     clock's reading, so an init made earlier knows to leave it alone.
 
     A value that one of our replacements set (a state load, a program change,
-    an init) is marked as such until something else sets the parameter or a
-    controller announces a value for it. The editor's link copies no such
-    value from voice 1 to voices 2 and 3.
+    an init), or that one of them took a controller's setting back to, is
+    marked as such until something else sets the parameter or a controller
+    announces a value for it. The editor's link copies no such value from
+    voice 1 to voices 2 and 3.
 
     One spin lock makes each set and its record one step, so the init's
     "restore unless changed since" can never fall between a host's store and
@@ -66,6 +67,14 @@ public:
     void noteAnnounced (int index) noexcept
     {
         fromWholeState[(size_t) index].store (false, std::memory_order_relaxed);
+    }
+
+    /** A whole-state change took a setting that a controller had moved back
+        to the parameter's value, which the change left as it was: that value
+        now counts as one the change set. */
+    void noteTakenBack (int index) noexcept
+    {
+        fromWholeState[(size_t) index].store (true, std::memory_order_relaxed);
     }
 
 private:

@@ -156,6 +156,11 @@ void TavikAudioProcessor::parameterChanged (const juce::String& parameterID, flo
     }
 
     const juce::ScopedLock sl (engineLock);
+
+    // The copy follows this value from now on; a controller that brings it
+    // marks the setting as moved again once this returns.
+    movedByController[parameterRow->index] = false;
+
     const int v = target.n - 1;   // array index of voice n or kind n
     const auto voice = (juce::uint8) target.n;
     auto& chip = *hardSIDDevice;

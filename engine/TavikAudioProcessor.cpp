@@ -25,6 +25,13 @@ TavikAudioProcessor::TavikAudioProcessor (const juce::String& driverLibraryName)
     apvts.state = juce::ValueTree (stateType);
     volumeParameter = apvts.getParameter ("SidVol");
 
+    // The framework's state passes a parameter's own value on to its
+    // listeners at the first announcement it hears for that parameter,
+    // changed or not, and would so undo a controller's first message. One
+    // announcement of each value now, before anyone listens, uses that up.
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
+
     // Registered last, so that creating the parameters and the tree reports nothing.
     for (const auto& row : parameterTable)
         apvts.addParameterListener (row.id, this);
@@ -159,16 +166,21 @@ void TavikAudioProcessor::settleWaitingInit()
         return;
 
     standingTicket = ticket;
-    const ParameterChanges::ScopedReplacement replacing (parameterChanges);
-    const auto& parameters = getParameters();
 
-    for (const auto& row : parameterTable)
     {
-        auto& parameter = *static_cast<RecordedParameter*> (parameters[row.index]);
+        const ParameterChanges::ScopedReplacement replacing (parameterChanges);
+        const auto& parameters = getParameters();
 
-        if (parameter.restoreDefaultUnlessChangedSince (ticket))
-            parameter.sendValueChangedMessageToListeners (parameter.getValue());
+        for (const auto& row : parameterTable)
+        {
+            auto& parameter = *static_cast<RecordedParameter*> (parameters[row.index]);
+
+            if (parameter.restoreDefaultUnlessChangedSince (ticket))
+                parameter.sendValueChangedMessageToListeners (parameter.getValue());
+        }
     }
+
+    takeParametersBack();
 }
 
 // Every parameter gets a child with its value: one the tree lacks takes its
@@ -183,8 +195,12 @@ void TavikAudioProcessor::replaceParameterState (const juce::ValueTree& newState
         if (! complete.getChildWithProperty ("id", row.id).isValid())
             complete.appendChild (parameterChild (row.id, row.defaultValue), nullptr);
 
-    const ParameterChanges::ScopedReplacement replacing (parameterChanges);
-    apvts.replaceState (complete);
+    {
+        const ParameterChanges::ScopedReplacement replacing (parameterChanges);
+        apvts.replaceState (complete);
+    }
+
+    takeParametersBack();
 }
 
 // Inside a notification: keeps the newest init for the message thread. Takes

@@ -73,6 +73,19 @@ struct VoiceNoteEntry
     Our own replacements of the parameter state set "InitButton" like any
     other parameter; that change runs no init of its own.
 
+    Controllers and the wheel move a setting, never its parameter. Under
+    engineLock the controller's value goes through parameterChanged and the
+    setting is marked as moved (movedByController); the announcement to the
+    editor and the host follows with the lock free. A call of
+    parameterChanged from the framework brings the parameter's own value and
+    clears the mark. Each state load, program change and init, once its
+    values are in, takes every marked setting back to its parameter and
+    announces the parameter's value, so that the editor and the host show it
+    again; a setting no controller moved gets no extra call. The framework's
+    state would pass a parameter's own value on at the first announcement it
+    hears for it, undoing a controller's first message; the constructor uses
+    that pass up before it listens.
+
     The hand-over to the message thread ends with the processor: the
     destructor waits for one that is running, and one that has not started
     never starts.
@@ -224,6 +237,11 @@ public:
 
     juce::MidiKeyboardState keyboardState;
 
+    /** By parameter index: true while the setting (its copy and the chip)
+        holds a value that a controller or the wheel brought rather than
+        the parameter's own. Under engineLock. */
+    bool movedByController[parameterTable.size()] {};
+
     /** Guards the copies and note lists above; see the class comment. */
     juce::CriticalSection engineLock;
 
@@ -234,6 +252,9 @@ private:
     void releaseAllNotes();
     void handleController (const juce::MidiMessage& message);
     void handlePitchWheel (const juce::MidiMessage& message);
+    void playSetting (const juce::String& parameterID, int index, float value, float announcedValue);
+    void takeParameterBack (int index, bool byWholeState);
+    void takeParametersBack();
     void setVolumeFromVelocity (const juce::MidiMessage& note);
     double noteFrequency (int noteNumber, int voiceIndex) const noexcept;
 

@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "MessagePump.h"
 
 namespace
 {
@@ -144,8 +145,7 @@ INSTANTIATE_TEST_SUITE_P (Controllers, ControllerMap, ::testing::Values (
     [] (const auto& info) { return "cc" + std::to_string (info.param.controller); });
 
 //==============================================================================
-// Values between the ends, and what the handler makes of them. Each
-// parameter is set by hand first, so the first message is not reverted.
+// Values between the ends, and what the handler makes of them.
 
 struct ValueCase
 {
@@ -160,10 +160,7 @@ class ControllerValues : public ControllerFixture, public ::testing::WithParamIn
 TEST_P (ControllerValues, PassTheseValues)
 {
     const auto& c = GetParam();
-    const auto writes = runFresh ({ set ("SidVol", 14), set ("SidVol", 15), set ("OcTave1", 1), set ("OcTave1", 0),
-                                    set ("SeMi1", 1), set ("SeMi1", 0), set ("CenT1", 1), set ("CenT1", 0),
-                                    set ("PulsW1", 1000), set ("FilterFreq", 1) },
-                                  { cc (c.controller, c.value) });
+    const auto writes = runFresh ({}, { cc (c.controller, c.value) });
 
     // The decimals are rounded: within a few steps of the float.
     ASSERT_EQ (recorder->handled.size(), 1u);
@@ -188,8 +185,7 @@ INSTANTIATE_TEST_SUITE_P (Controllers, ControllerValues, ::testing::Values (
 
 TEST_F (ControllerFixture, CopiesTakeTheControllerValue)
 {
-    runFresh ({ set ("OcTave1", 1), set ("SeMi1", 1), set ("CenT1", 1) },
-              { cc (78, 64), cc (79, 127), cc (70, 64) });
+    runFresh ({}, { cc (78, 64), cc (79, 127), cc (70, 64) });
 
     EXPECT_EQ (processor->octave[0], 0);
     EXPECT_EQ (processor->semitone[0], 12);
@@ -198,7 +194,7 @@ TEST_F (ControllerFixture, CopiesTakeTheControllerValue)
 
 TEST_F (ControllerFixture, ScaledCutoffFollowsTheFilterScale)
 {
-    const auto writes = runFresh ({ set ("FilterScale", 1), set ("FilterFreq", 1) }, { cc (74, 127) });
+    const auto writes = runFresh ({ set ("FilterScale", 1) }, { cc (74, 127) });
 
     EXPECT_EQ (writes, (Writes { { 21, 7 }, { 22, 8 } }));
     EXPECT_EQ (processor->filterCutoff, 71);
@@ -206,7 +202,7 @@ TEST_F (ControllerFixture, ScaledCutoffFollowsTheFilterScale)
 
 TEST_F (ControllerFixture, TuningControllersWaitForTheNextNote)
 {
-    run ({ set ("CenT1", 1), set ("CenT1", 0), on (69) });
+    run ({ on (69) });
 
     EXPECT_TRUE (run ({ cc (70, 127) }).empty());
     EXPECT_EQ (run ({ on (69) }), gate (1, false) + gate (2, false) + gate (3, false)
@@ -238,38 +234,132 @@ TEST_F (ControllerFixture, OtherChannelsAreFilteredOut)
 
 TEST_F (ControllerFixture, ModeDoesNotMatter)
 {
-    runFresh ({ set ("ModeButton", 1), set ("SidVol", 14) }, { cc (7, 64) });
+    runFresh ({ set ("ModeButton", 1) }, { cc (7, 64) });
 
     EXPECT_EQ (processor->volume, 7);
 }
 
 //==============================================================================
-// The framework passes a parameter's own value on at the first announcement
-// of a parameter that has not changed since the processor was made.
+// A controller's value takes effect and stays, the first message of each
+// parameter included: on a new processor, after a load that leaves the
+// parameter as it was, and after an init. The parameter, and so the saved
+// state, keep their own value.
 
-TEST_F (ControllerFixture, FirstVolumeMessageIsRevertedThenTheSecondSticks)
+using Shadow = std::array<SIDVoiceShadow, 3>;
+
+struct Road
 {
-    EXPECT_EQ (runFresh ({}, { cc (7, 64) }), volume (7) + volume (15));
-    ASSERT_EQ (recorder->handled.size(), 2u);
-    EXPECT_EQ (recorder->handled[0].first, "SidVol");
-    EXPECT_FLOAT_EQ (recorder->handled[0].second, 7.559055f);
-    EXPECT_EQ (recorder->handled[1], (std::pair<std::string, float> { "SidVol", 15.0f }));
-    EXPECT_EQ (processor->volume, 15);
+    const char* name;
+    std::vector<Step> steps;
+    const char* parameterID;            // keeps its default
+    int (*copy) (const TavikAudioProcessor&);
+    int (*chip) (const Shadow&);
+    int copyAfter, chipAfter;
+};
 
-    EXPECT_EQ (runFresh ({}, { cc (7, 64) }), volume (7));
-    EXPECT_EQ (recorder->handled.size(), 1u);
-    EXPECT_EQ (processor->volume, 7);
+enum class Before { nothing, loadOfTheSameState, init };
 
-    // The parameter, and so the saved state, keep their own value.
-    EXPECT_EQ (parameterValue ("SidVol"), 15.0f);
+const char* const beforeNames[] { "OnANewProcessor", "AfterALoad", "AfterAnInit" };
+
+std::ostream& operator<< (std::ostream& os, Before b) { return os << beforeNames[(int) b]; }
+
+int frequencyWordOf (double hz) { return HardSIDDevice::frequencyWord ((float) hz); }
+
+const Road roads[]
+{
+    { "volume",   { cc (7, 0) },                 "SidVol",
+      [] (auto& p) { return p.volume; },         [] (auto& c) { return (int) c[0].volumeNibble; },            0, 0 },
+    { "cutoff",   { cc (74, 127) },              "FilterFreq",
+      [] (auto& p) { return p.filterCutoff; },   [] (auto& c) { return c[0].cutoffHi << 3 | c[0].cutoffLo; }, 2047, 2047 },
+    { "semitone", { cc (79, 127), on (57) },     "SeMi1",      // heard on the next note: 57 sounds as 69
+      [] (auto& p) { return p.semitone[0]; },    [] (auto& c) { return c[0].freqHi << 8 | c[0].freqLo; },     12, frequencyWordOf (440.0) },
+    { "wheel",    { on (69), wheel (16383) },    "PitchBender",
+      [] (auto& p) { return (int) p.pitchBend; }, [] (auto& c) { return c[0].freqHi << 8 | c[0].freqLo; },    8191, frequencyWordOf (880.0) },
+};
+
+class FirstControllerMessage : public ControllerFixture,
+                               public ::testing::WithParamInterface<std::tuple<Road, Before>> {};
+
+TEST_P (FirstControllerMessage, TakesEffectAndStays)
+{
+    const auto& road = std::get<0> (GetParam());
+
+    switch (std::get<1> (GetParam()))
+    {
+        case Before::nothing: break;
+
+        case Before::loadOfTheSameState:
+        {
+            juce::MemoryBlock state;
+            processor->getStateInformation (state);
+            processor->setStateInformation (state.getData(), (int) state.getSize());
+            break;
+        }
+
+        case Before::init:
+            setParameter ("InitButton", 1.0f);
+            drainMessages();
+            break;
+    }
+
+    recorder->forget();
+    run (road.steps);
+    drainMessages();
+
+    const auto handled = std::count_if (recorder->handled.begin(), recorder->handled.end(),
+                                        [&] (auto& h) { return h.first == road.parameterID; });
+    EXPECT_EQ (handled, 1) << "the framework passed the parameter's own value on";
+    EXPECT_EQ (road.copy (*processor), road.copyAfter);
+    EXPECT_EQ (road.chip (device().getShadow()), road.chipAfter);
+
+    const auto defaultValue = findParameterRow (road.parameterID)->defaultValue;
+    EXPECT_EQ (parameterValue (road.parameterID), defaultValue);
 
     juce::MemoryBlock state;
     processor->getStateInformation (state);
     const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
     ASSERT_NE (xml, nullptr);
-    auto* volumeElement = xml->getChildByAttribute ("id", "SidVol");
-    ASSERT_NE (volumeElement, nullptr);
-    EXPECT_EQ (volumeElement->getDoubleAttribute ("value"), 15.0);
+    auto* element = xml->getChildByAttribute ("id", road.parameterID);
+    ASSERT_NE (element, nullptr);
+    EXPECT_EQ ((float) element->getDoubleAttribute ("value"), defaultValue);
+}
+
+std::string firstMessageCaseName (const ::testing::TestParamInfo<std::tuple<Road, Before>>& info)
+{
+    return std::string (std::get<0> (info.param).name) + beforeNames[(int) std::get<1> (info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P (Controllers, FirstControllerMessage,
+    ::testing::Combine (::testing::ValuesIn (roads),
+                        ::testing::Values (Before::nothing, Before::loadOfTheSameState, Before::init)),
+    firstMessageCaseName);
+
+// A whole-state change takes back only what a controller moved: one handler
+// call and one announcement for it, the cutoff's two writes, and no gate
+// closed under the held note. With nothing moved, a load calls and writes
+// nothing.
+TEST_F (ControllerFixture, WholeStateChangeTakesBackOnlyWhatAControllerMoved)
+{
+    juce::MemoryBlock state;
+    processor->getStateInformation (state);
+    auto load = [&]
+    {
+        recorder->forget();
+        markWrites();
+        processor->setStateInformation (state.getData(), (int) state.getSize());
+        return newWrites();
+    };
+
+    run ({ on (60), cc (74, 127) });
+
+    EXPECT_EQ (load(), (Writes { { 21, 0 }, { 22, 0 } }));
+    EXPECT_EQ (recorder->handled, (std::vector<std::pair<std::string, float>> { { "FilterFreq", 0.0f } }));
+    EXPECT_EQ (recorder->announced, (std::vector<std::pair<int, float>> { { 47, 0.0f } }));
+    EXPECT_EQ (processor->filterCutoff, 0);
+
+    EXPECT_TRUE (load().empty());
+    EXPECT_TRUE (recorder->handled.empty());
+    EXPECT_TRUE (recorder->announced.empty());
 }
 
 //==============================================================================
@@ -300,15 +390,11 @@ INSTANTIATE_TEST_SUITE_P (Controllers, PitchWheel, ::testing::Values (
     WheelCase { 8192, 0.0f, 0.5f }, WheelCase { 16383, 8191.0f, 1.0f }, WheelCase { 0, -8192.0f, 0.0f }),
     [] (const auto& info) { return "position" + std::to_string (info.param.position); });
 
-TEST_F (ControllerFixture, FirstWheelMessageLeavesTheVoicesUnbent)
+TEST_F (ControllerFixture, WheelBendsEveryEnabledVoiceAtOnce)
 {
     run ({ on (69) });
 
-    const auto up = frequency (1, 880) + frequency (2, 880) + frequency (3, 880);
-    const auto unbent = tune (1, 69) + tune (2, 69) + tune (3, 69);
-
-    EXPECT_EQ (run ({ wheel (16383) }), up + unbent);
-    EXPECT_EQ (run ({ wheel (16383) }), up);
+    EXPECT_EQ (run ({ wheel (16383) }), frequency (1, 880) + frequency (2, 880) + frequency (3, 880));
     EXPECT_EQ (processor->pitchBend, 8191.0f);
 
     // The lowest position bends a hair more than an octave down.

@@ -152,6 +152,35 @@ protected:
         plugin.releaseResources();
     }
 
+    // Plays these, then a marker, and waits until the marker's write reaches
+    // the driver: every write queued before it has been sent by then. The
+    // marker is controller 71 at 127, twice, so that its resonance write
+    // comes last also where a controller's first message is undone.
+    static void playAndWaitForTheChip (juce::AudioPluginInstance& plugin, std::initializer_list<juce::MidiMessage> messages)
+    {
+        for (const auto& m : messages)
+            play (plugin, m);
+
+        for (int i = 0; i < 2; ++i)
+            play (plugin, juce::MidiMessage::controllerEvent (1, 71, 127));
+
+        EXPECT_TRUE (driverRecordShows ([] (auto& events) { return (lastWrite (events, 23) >> 4) == 15; }));
+    }
+
+    // One controller 7 at 0 on a new instance, the first message it gets:
+    // the chip's volume goes to 0 and is not put back to 15. (Played through
+    // JUCE's own VST3 host, a controller's first message never showed the
+    // fault, so only the VST2 plug-in is played here.)
+    void expectTheFirstControllerSticks (juce::AudioPluginInstance& plugin)
+    {
+        settleAndClearRecord();
+        plugin.prepareToPlay (44100.0, 512);
+        playAndWaitForTheChip (plugin, { juce::MidiMessage::controllerEvent (1, 7, 0) });
+
+        EXPECT_EQ (lastWrite (driverEvents(), 24) & 0x0F, 0);
+        plugin.releaseResources();
+    }
+
     // The state of one setting survives a save, a change and a restore.
     static void expectStateRoundTrip (juce::AudioPluginInstance& plugin, juce::AudioProcessorParameter& volume)
     {
@@ -533,6 +562,11 @@ TEST_F (Vst2Plugin, NoteOnReachesTheDriver)
 TEST_F (Vst2Plugin, ReleasingControllersCloseTheGate)
 {
     expectReleasingControllersReachTheDriver (*plugin);
+}
+
+TEST_F (Vst2Plugin, FirstControllerSticks)
+{
+    expectTheFirstControllerSticks (*plugin);
 }
 
 // A host that reports VST version 0 gets no effect, and no processor is built.

@@ -157,6 +157,23 @@ protected:
         pump();
     }
 
+    /** Plays one block holding these messages on a new audio thread. */
+    void playOnAudioThread (const std::vector<juce::MidiMessage>& messages)
+    {
+        std::thread audio ([&]
+        {
+            juce::AudioBuffer<float> buffer (2, 64);
+            juce::MidiBuffer midi;
+            int position = 0;
+
+            for (const auto& m : messages)
+                midi.addEvent (m, position++);
+
+            processor->processBlock (buffer, midi);
+        });
+        audio.join();
+    }
+
     /** What the control bound by this attachment row shows, in the parameter's units. */
     double shownValue (const AttachmentTable::Row& row)
     {
@@ -580,13 +597,14 @@ TEST_F (LiveEditorTest, CopiedValuesStayAfterLinkEnds)
 // the link copies none of the values it sets, loaded on the message thread
 // or on a host's loader thread, with link on or off in the preset. A change
 // of voice 1 after it is copied again while link is on.
-enum class WholeState { loadOnMessageThread, loadOnLoaderThread, init };
+enum class WholeState { loadOnMessageThread, loadOnLoaderThread, init, loadAfterAController };
 
 struct LinkedWholeStateCase
 {
     const char* name;
     WholeState change;
     bool linkInPreset;
+    int presetAttack1;
     float attackAfter[3];
 };
 
@@ -608,7 +626,7 @@ TEST_P (LinkedWholeState, ComesBackExactly)
 
     juce::XmlElement preset ("TAVIK");
 
-    for (auto [id, value] : { std::pair ("AttAck1", 3), std::pair ("AttAck2", 5), std::pair ("AttAck3", 8),
+    for (auto [id, value] : { std::pair ("AttAck1", c.presetAttack1), std::pair ("AttAck2", 5), std::pair ("AttAck3", 8),
                               std::pair ("LinkButton", c.linkInPreset ? 1 : 0) })
     {
         auto* param = preset.createNewChildElement ("PARAM");
@@ -628,6 +646,15 @@ TEST_P (LinkedWholeState, ComesBackExactly)
             setParameter ("InitButton", 1);
             setParameter ("AttAck3", 8);   // after the init was made: it stays
             break;
+
+        case WholeState::loadAfterAController:
+            // Controller 73 moves voice 1 to 15, and the link copies it to
+            // voices 2 and 3; the preset's voice 1 equals the parameter's 5.
+            playOnAudioThread ({ juce::MidiMessage::controllerEvent (1, 73, 127) });
+            pump();
+            ASSERT_EQ (parameterValue ("AttAck2"), 15.0f);
+            load();
+            break;
     }
 
     pump();
@@ -644,11 +671,12 @@ TEST_P (LinkedWholeState, ComesBackExactly)
 }
 
 INSTANTIATE_TEST_SUITE_P (Editor, LinkedWholeState, ::testing::Values (
-    LinkedWholeStateCase { "loadLinkedOnMessageThread",   WholeState::loadOnMessageThread, true,  { 3, 5, 8 } },
-    LinkedWholeStateCase { "loadUnlinkedOnMessageThread", WholeState::loadOnMessageThread, false, { 3, 5, 8 } },
-    LinkedWholeStateCase { "loadLinkedOnLoaderThread",    WholeState::loadOnLoaderThread,  true,  { 3, 5, 8 } },
-    LinkedWholeStateCase { "loadUnlinkedOnLoaderThread",  WholeState::loadOnLoaderThread,  false, { 3, 5, 8 } },
-    LinkedWholeStateCase { "init",                        WholeState::init,                false, { 1, 1, 8 } }),
+    LinkedWholeStateCase { "loadLinkedOnMessageThread",   WholeState::loadOnMessageThread,  true,  3, { 3, 5, 8 } },
+    LinkedWholeStateCase { "loadUnlinkedOnMessageThread", WholeState::loadOnMessageThread,  false, 3, { 3, 5, 8 } },
+    LinkedWholeStateCase { "loadLinkedOnLoaderThread",    WholeState::loadOnLoaderThread,   true,  3, { 3, 5, 8 } },
+    LinkedWholeStateCase { "loadUnlinkedOnLoaderThread",  WholeState::loadOnLoaderThread,   false, 3, { 3, 5, 8 } },
+    LinkedWholeStateCase { "init",                        WholeState::init,                 false, 3, { 1, 1, 8 } },
+    LinkedWholeStateCase { "loadAfterAController",        WholeState::loadAfterAController, true,  5, { 5, 5, 8 } }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 // After a linked load, a controller's move of voice 1 is copied again.
@@ -665,20 +693,104 @@ TEST_F (LiveEditorTest, ControllerAfterALinkedLoadIsCopied)
     processor->setStateInformation (block.getData(), (int) block.getSize());   // "AttAck1" back to 1
     pump();
 
-    std::thread audio ([this]
-    {
-        juce::AudioBuffer<float> buffer (2, 64);
-        juce::MidiBuffer midi;
-        midi.addEvent (juce::MidiMessage::controllerEvent (1, 73, 127), 0);   // "AttAck1" 15, announced
-        processor->processBlock (buffer, midi);
-    });
-    audio.join();
+    playOnAudioThread ({ juce::MidiMessage::controllerEvent (1, 73, 127) });   // "AttAck1" 15, announced
     pump();
 
     EXPECT_EQ (slider ("attack1 slider").getValue(), 15.0);
     EXPECT_EQ (parameterValue ("AttAck2"), 15.0f);
     EXPECT_EQ (parameterValue ("AttAck3"), 15.0f);
 }
+
+//==============================================================================
+// Controllers and the wheel moved four settings whose parameters keep their
+// defaults. A whole-state change that leaves those parameters as they are (a
+// load of the same values, a program change, an init), on the message thread
+// or on a host's thread, takes the sound back to the parameters: the engine's
+// copy, the chip and the panel's control all hold the parameter's value.
+enum class WholeChange { load, program, init };
+
+struct TakeBackCase
+{
+    const char* name;
+    WholeChange change;
+    bool onHostThread;
+};
+
+std::ostream& operator<< (std::ostream& os, const TakeBackCase& c)   { return os << c.name; }
+
+struct MovedSetting
+{
+    const char* parameterID;
+    const char* slider;
+    int (*copy) (const TavikAudioProcessor&);
+    int (*chip) (const std::array<SIDVoiceShadow, 3>&);
+    int copyAfter, chipAfter;
+};
+
+const MovedSetting movedSettings[]
+{
+    { "SidVol",      "sidvolume slider", [] (auto& p) { return p.volume; },          [] (auto& c) { return (int) c[0].volumeNibble; },            15, 15 },
+    { "FilterFreq",  "cutoff slider",    [] (auto& p) { return p.filterCutoff; },    [] (auto& c) { return c[0].cutoffHi << 3 | c[0].cutoffLo; }, 0,  0 },
+    { "AttAck1",     "attack1 slider",   [] (auto& p) { return p.attack[0]; },       [] (auto& c) { return (int) c[0].attackNibble; },            1,  1 },
+    // Note 69 is held: unbent, voice 1 plays 440 Hz.
+    { "PitchBender", "pitchbend slider", [] (auto& p) { return (int) p.pitchBend; }, [] (auto& c) { return c[0].freqHi << 8 | c[0].freqLo; },     0,  HardSIDDevice::frequencyWord (440.0f) },
+};
+
+class ControllerThenWholeState : public LiveEditorTest, public ::testing::WithParamInterface<TakeBackCase> {};
+
+TEST_P (ControllerThenWholeState, TakesTheSoundBackToTheParameters)
+{
+    const auto& c = GetParam();
+    juce::MemoryBlock defaults;
+    processor->getStateInformation (defaults);
+
+    openEditor();
+    tick();
+    pump();
+
+    playOnAudioThread ({ juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100),
+                         juce::MidiMessage::controllerEvent (1, 7, 0),
+                         juce::MidiMessage::controllerEvent (1, 74, 127),
+                         juce::MidiMessage::controllerEvent (1, 73, 127),
+                         juce::MidiMessage::pitchWheel (1, 16383) });
+    pump();
+    ASSERT_EQ (slider ("cutoff slider").getValue(), 2047.0) << "the controllers moved the panel";
+
+    const std::function<void()> change = [&]
+    {
+        switch (c.change)
+        {
+            case WholeChange::load:     processor->setStateInformation (defaults.getData(), (int) defaults.getSize()); break;
+            case WholeChange::program:  processor->setCurrentProgram (1); break;
+            case WholeChange::init:     setParameter ("InitButton", 1); break;
+        }
+    };
+
+    if (c.onHostThread)
+        std::thread (change).join();
+    else
+        change();
+
+    pump();
+
+    for (const auto& setting : movedSettings)
+    {
+        SCOPED_TRACE (setting.parameterID);
+        EXPECT_EQ (parameterValue (setting.parameterID), findParameterRow (setting.parameterID)->defaultValue);
+        EXPECT_EQ (setting.copy (*processor), setting.copyAfter);
+        EXPECT_EQ (setting.chip (device().getShadow()), setting.chipAfter);
+        EXPECT_EQ (slider (setting.slider).getValue(), parameterValue (setting.parameterID));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Editor, ControllerThenWholeState, ::testing::Values (
+    TakeBackCase { "loadOnMessageThread",     WholeChange::load,    false },
+    TakeBackCase { "loadOnHostThread",        WholeChange::load,    true },
+    TakeBackCase { "programOnMessageThread",  WholeChange::program, false },
+    TakeBackCase { "programOnHostThread",     WholeChange::program, true },
+    TakeBackCase { "initOnMessageThread",     WholeChange::init,    false },
+    TakeBackCase { "initOnHostThread",        WholeChange::init,    true }),
+    [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================
 // A device that is not ready: only the power light changes, blinking so that

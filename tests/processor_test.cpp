@@ -1021,14 +1021,12 @@ TEST_F (ProcessorTest, SaveHoldsAWaitingInitAndWhatChangedAfterIt)
 }
 
 // A controller sets no parameter, so it keeps none from a waiting init: the
-// init restores the parameter, and the engine follows. A setting the
-// controller moved while its parameter held the default keeps the
-// controller's value, since the parameter does not change.
+// init restores the parameter, and the engine and the chip follow it, also
+// when the parameter held its default all along and so does not change.
 struct ControllerBeforeInitCase
 {
     const char* name;
     float cutoffBefore;
-    int cutoffCopyAfter;
 };
 
 std::ostream& operator<< (std::ostream& os, const ControllerBeforeInitCase& c)   { return os << c.name; }
@@ -1045,13 +1043,13 @@ TEST_P (ControllerBeforeAWaitingInit, LeavesTheInitToTheParameter)
 
     EXPECT_EQ (parameterValue ("FilterFreq"), 0.0f);
     EXPECT_EQ (savedValues (*processor)["FilterFreq"], 0.0f);
-    EXPECT_EQ (processor->filterCutoff, GetParam().cutoffCopyAfter);
-    EXPECT_EQ (device().getShadow()[0].cutoffHi << 3 | device().getShadow()[0].cutoffLo, GetParam().cutoffCopyAfter);
+    EXPECT_EQ (processor->filterCutoff, 0);
+    EXPECT_EQ (device().getShadow()[0].cutoffHi << 3 | device().getShadow()[0].cutoffLo, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Processor, ControllerBeforeAWaitingInit, ::testing::Values (
-    ControllerBeforeInitCase { "parameterAwayFromItsDefault", 1000.0f, 0 },
-    ControllerBeforeInitCase { "parameterAtItsDefault",       0.0f,    1031 }),   // 64 x 2047/127
+    ControllerBeforeInitCase { "parameterAwayFromItsDefault", 1000.0f },
+    ControllerBeforeInitCase { "parameterAtItsDefault",       0.0f }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 // Listens to one parameter and runs `action` once, on the message thread,
@@ -1113,25 +1111,45 @@ TEST_F (ProcessorTest, ChangeDuringTheInitsReplacementKeepsItsValue)
 }
 
 // A host's thread deletes the processor while the message thread runs a
-// waiting init: the destructor returns only once the init is over.
+// waiting init: the destructor goes no further than stopping the hand-over
+// until the init is over. Its next step, the chip's reset, would reach the
+// driver's record, so a ready device shows whether it went on.
 TEST_F (ProcessorTest, DestructorWaitsForAHandOverInProgress)
 {
+    processor.reset();
+    HardSIDStandin_Restore();
+    processor = std::make_unique<TavikAudioProcessor>();
+
     setParameter ("AttAck1", 9.0f);
     setParameter ("InitButton", 1.0f);
 
-    std::atomic<bool> insideTheInit { false }, destructorReturned { false };
-    bool returnedDuringTheInit = true;
+    std::atomic<bool> insideTheInit { false };
+
+    auto chipWasReset = []
+    {
+        std::vector<HardSIDStandinEvent> events (65536);
+        events.resize (HardSIDStandin_GetEvents (events.data(), events.size(), 1));
+        return std::any_of (events.begin(), events.end(), [] (auto& e) { return e.kind == HardSIDStandinReset; });
+    };
 
     DuringTheInit during (*processor, "AttAck1", [&]
     {
+        HardSIDStandin_ClearRecord();
         insideTheInit = true;
 
-        // The destructor gets a second to return: it must not.
+        // The destructor gets a second to reset the chip: it must not.
         const auto giveUpAt = juce::Time::getMillisecondCounterHiRes() + 1000.0;
-        while (! destructorReturned && juce::Time::getMillisecondCounterHiRes() < giveUpAt)
-            std::this_thread::yield();
+        bool reset = false;
 
-        returnedDuringTheInit = destructorReturned;
+        while (! reset && juce::Time::getMillisecondCounterHiRes() < giveUpAt)
+        {
+            reset = chipWasReset();
+            juce::Thread::sleep (1);
+        }
+
+        // Checked here: a destructor that went on leaves the init to run
+        // on a processor that is being freed.
+        EXPECT_FALSE (reset) << "the destructor went on while the init ran";
     });
 
     std::thread host ([&, doomed = processor.release()]
@@ -1140,14 +1158,13 @@ TEST_F (ProcessorTest, DestructorWaitsForAHandOverInProgress)
             std::this_thread::yield();
 
         delete doomed;
-        destructorReturned = true;
     });
 
     ASSERT_TRUE (eventually ([&] { return insideTheInit.load(); }));
     host.join();
     drainMessages();   // frees the hand-over
 
-    EXPECT_FALSE (returnedDuringTheInit);
+    EXPECT_TRUE (chipWasReset()) << "the destructor reset the chip once the init was over";
 }
 
 // An audio thread changes the program and then loads a state while the

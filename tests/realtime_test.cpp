@@ -257,10 +257,10 @@ std::optional<float> engineCopyOf (const TavikAudioProcessor& p, const juce::Str
     return std::nullopt;
 }
 
-// Once every thread is quiet, each parameter, its engine copy and the save
-// agree. Controllers and the wheel move a copy without its parameter, so
-// the parameters they drive are left out of the copy check.
-void expectParametersCopiesAndSaveAgree (TavikAudioProcessor& p, std::initializer_list<const char*> movedByControllers)
+// Once every thread is quiet and a whole-state change came last, each
+// parameter, its engine copy and the save agree: the change took back what
+// controllers and the wheel moved.
+void expectParametersCopiesAndSaveAgree (TavikAudioProcessor& p)
 {
     juce::MemoryBlock block;
     p.getStateInformation (block);
@@ -279,12 +279,7 @@ void expectParametersCopiesAndSaveAgree (TavikAudioProcessor& p, std::initialize
         ASSERT_NE (child, nullptr);
         EXPECT_EQ ((float) child->getDoubleAttribute ("value"), value);
 
-        const auto copy = engineCopyOf (p, row.id);
-        const auto controllerDriven = std::find_if (movedByControllers.begin(), movedByControllers.end(),
-                                                    [&] (const char* id) { return juce::String (id) == row.id; })
-                                        != movedByControllers.end();
-
-        if (copy.has_value() && ! controllerDriven)
+        if (const auto copy = engineCopyOf (p, row.id))
             EXPECT_EQ (*copy, value);
     }
 }
@@ -561,8 +556,13 @@ TEST (RealtimeStress, EveryKindOfThreadInitsResetsAndLoads)
     for (auto& thread : threads)
         thread.join();
 
+    // The audio thread's last block moved the volume and the bend; a last
+    // round ends with an init, which takes them back.
     drainMessages();
+    actAsHost (rounds);
+    drainMessages();
+
     expectChipHoldsTheSettings (processor);
-    expectParametersCopiesAndSaveAgree (processor, { "SidVol", "PitchBender" });   // cc 7 and the wheel
+    expectParametersCopiesAndSaveAgree (processor);
 }
 } // namespace
