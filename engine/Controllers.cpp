@@ -11,6 +11,9 @@
     takes it back to the parameter. The announced value is no longer one a
     whole-state change set, so the editor's link copies it. All sound off and
     all notes off set nothing: they release the held notes.
+
+    A message whose data bytes are not all 7-bit is malformed and never gets
+    this far (see handleMidiEvent).
 */
 
 namespace

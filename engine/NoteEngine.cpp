@@ -104,6 +104,18 @@ void TavikAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::
     }
 }
 
+/*  While the host bypasses the synth it starts no note and moves no
+    setting. The notes held when the bypass began are released at once, so
+    the chip falls silent and play resumes from a clean state: a key's
+    note-off that arrives meanwhile would find nothing to close later. The
+    keyboard display still follows the keys. */
+void TavikAudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages)
+{
+    buffer.clear();
+    keyboardState.processNextMidiBuffer (midiMessages, 0, buffer.getNumSamples(), true);
+    releaseAllNotes();
+}
+
 void TavikAudioProcessor::handleMidiEvent (const juce::MidiMessage& message)
 {
     const auto* data = message.getRawData();
@@ -115,6 +127,9 @@ void TavikAudioProcessor::handleMidiEvent (const juce::MidiMessage& message)
 
     if (message.getRawDataSize() < 3)
         return;   // cut short: it carries no note, controller or wheel value
+
+    if (((data[1] | data[2]) & 0x80) != 0)
+        return;   // malformed: a data byte is never above 127
 
     {
         const juce::ScopedLock sl (engineLock);
@@ -254,8 +269,11 @@ void TavikAudioProcessor::handleNoteOff (const juce::MidiMessage& message)
 }
 
 /*  Releases every held note in either mode, as the release of the last key
-    would: the gates close through noteOff and both lists are emptied. Called
-    with engineLock free; noteOff calls nothing that needs it freed again.
+    would: the gates close through noteOff and both lists are emptied. All
+    notes off, all sound off, a bypass, a suspend, a change of the MIDI
+    channel and an init come here. It takes engineLock itself, and noteOff
+    calls nothing that needs it freed again, so it may be called with the
+    lock held or free. With nothing held it writes nothing.
 */
 void TavikAudioProcessor::releaseAllNotes()
 {
@@ -374,8 +392,11 @@ void TavikAudioProcessor::applyPitchBend (bool noWrite)
     if (noWrite)
         return;
 
+    // Poly mode plays every voice whatever its switch says, so it bends them all.
+    const auto poly = polyMode.load (std::memory_order_relaxed);
+
     for (int i = 0; i < numVoices; ++i)
-        if (voiceOn[i])
+        if (voiceOn[i] || poly)
             hardSIDDevice->setFrequency ((juce::uint8) (i + 1), (float) playFrequency[i]);
 }
 
@@ -401,14 +422,17 @@ double TavikAudioProcessor::noteFrequency (int noteNumber, int voiceIndex) const
 /*  "SidVol" follows the velocity through the parameter itself, so host,
     editor and parameterChanged hear of it the framework's thread-safe way.
     The parameter snaps the value to a whole volume, and parameterChanged is
-    called only when that volume differs from the last one passed on.
+    called only when that volume differs from the last one passed on. A
+    volume that controller 7 set gives way too, even when the parameter
+    already holds the velocity's volume: each note plays at its own.
+    Called with engineLock free.
 */
 void TavikAudioProcessor::setVolumeFromVelocity (const juce::MidiMessage& note)
 {
     const float x = (float) velocityOf (note) * velocityToVolume;
 
-    if (x == volumeParameter->convertFrom0to1 (volumeParameter->getValue()))
-        return;
+    if (x != volumeParameter->convertFrom0to1 (volumeParameter->getValue()))
+        volumeParameter->setValueNotifyingHost (volumeParameter->convertTo0to1 (x));
 
-    volumeParameter->setValueNotifyingHost (volumeParameter->convertTo0to1 (x));
+    takeParameterBack (volumeParameter->getParameterIndex(), false);
 }

@@ -1,6 +1,7 @@
 #include "TavikAudioProcessor.h"
 
 #include <cmath>
+#include <utility>
 
 /*
     Where a parameter value becomes processor state and, for the settings that
@@ -143,11 +144,9 @@ void TavikAudioProcessor::parameterChanged (const juce::String& parameterID, flo
         if (parameterChanges.isReplacingOnThisThread())
             return;   // set from the tree of a state load, a program or an init
 
-        {
-            const juce::ScopedLock sl (engineLock);
-            voiceNotes.clearQuick();
-            heldNotes.clearQuick();
-        }
+        // Every held note is released, its gate closed: the init forgets
+        // the keys, so their note-offs would find nothing to close.
+        releaseAllNotes();
 
         // Taken after "InitButton" recorded its own change, so the init
         // puts it back to its default.
@@ -191,7 +190,17 @@ void TavikAudioProcessor::parameterChanged (const juce::String& parameterID, flo
         case Setting::velToVolume:  velToVolume = flag (value);      break;
         case Setting::legatoMode:   legatoMode = trunc (value);      break;
         case Setting::notePriority: notePriority = trunc (value);    break;
-        case Setting::midiChannel:  midiChannel = trunc (value);     break;
+        case Setting::midiChannel:
+        {
+            // Keys held on the old channel may never be released on the new
+            // one: their notes end here.
+            const auto previous = std::exchange (midiChannel, trunc (value));
+
+            if (midiChannel != previous)
+                releaseAllNotes();
+
+            break;
+        }
         case Setting::link:         linkEnabled.store (flag (value), std::memory_order_relaxed); break;
         case Setting::pitchBend:    pitchBend = value;               applyPitchBend (false); break;
         case Setting::bendAssign:   bendAssign[v] = flag (value);    break;

@@ -98,7 +98,7 @@ void TavikAudioProcessor::sendDefaultsToChip()
 const juce::String TavikAudioProcessor::getName() const      { return "TAVIK-Pim"; }
 
 void TavikAudioProcessor::prepareToPlay (double, int)         { keyboardState.reset(); }
-void TavikAudioProcessor::releaseResources()                  {}
+void TavikAudioProcessor::releaseResources()                  { releaseAllNotes(); }   // a suspend: the chip falls silent
 double TavikAudioProcessor::getTailLengthSeconds() const      { return 0.0; }
 bool TavikAudioProcessor::acceptsMidi() const                 { return true; }
 bool TavikAudioProcessor::producesMidi() const                { return false; }

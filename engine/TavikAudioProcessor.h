@@ -81,7 +81,8 @@ struct VoiceNoteEntry
     clears the mark. Each state load, program change and init, once its
     values are in, takes every marked setting back to its parameter and
     announces the parameter's value, so that the editor and the host show it
-    again; a setting no controller moved gets no extra call. The framework's
+    again; a setting no controller moved gets no extra call. The velocity
+    step does the same for the volume before each note. The framework's
     state would pass a parameter's own value on at the first announcement it
     hears for it, undoing a controller's first message; the constructor uses
     that pass up before it listens.
@@ -128,6 +129,8 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     using juce::AudioProcessor::processBlock;
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    using juce::AudioProcessor::processBlockBypassed;
     double getTailLengthSeconds() const override;
     bool acceptsMidi() const override;
     bool producesMidi() const override;

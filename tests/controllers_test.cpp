@@ -362,6 +362,38 @@ TEST_F (ControllerFixture, WholeStateChangeTakesBackOnlyWhatAControllerMoved)
     EXPECT_TRUE (recorder->announced.empty());
 }
 
+// Bytes above 127 make a channel message malformed: it is ignored whole, a
+// note's as a controller's or the wheel's.
+struct MalformedCase
+{
+    const char* name;
+    juce::uint8 bytes[3];
+};
+
+class MalformedMessage : public ControllerFixture, public ::testing::WithParamInterface<MalformedCase> {};
+
+TEST_P (MalformedMessage, ChangesNothing)
+{
+    const auto& c = GetParam();
+    const auto writes = runFresh ({}, { { juce::MidiMessage (c.bytes[0], c.bytes[1], c.bytes[2]) } });
+
+    EXPECT_TRUE (writes.empty());
+    EXPECT_TRUE (recorder->handled.empty());
+    EXPECT_TRUE (recorder->announced.empty());
+    EXPECT_EQ (processor->volume, 15);
+    EXPECT_EQ (processor->decay[0], 7);
+    EXPECT_EQ (processor->pitchBend, 0.0f);
+    EXPECT_TRUE (processor->heldNotes.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P (Controllers, MalformedMessage, ::testing::Values (
+    MalformedCase { "decayValue",      { 0xB0, 75, 0xFF } },
+    MalformedCase { "volumeValue",     { 0xB0, 7, 0xFF } },
+    MalformedCase { "wheelLowByte",    { 0xE0, 0xFF, 64 } },
+    MalformedCase { "noteVelocity",    { 0x90, 60, 0xFF } },
+    MalformedCase { "noteNumber",      { 0x90, 0xFF, 100 } }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
 //==============================================================================
 // The pitch wheel
 

@@ -152,6 +152,14 @@ protected:
         plugin.releaseResources();
     }
 
+    static void playBypassed (juce::AudioPluginInstance& plugin, const juce::MidiMessage& message)
+    {
+        juce::AudioBuffer<float> audio (2, 512);
+        juce::MidiBuffer midi;
+        midi.addEvent (message, 0);
+        plugin.processBlockBypassed (audio, midi);
+    }
+
     // Plays these, then a marker, and waits until the marker's write reaches
     // the driver: every write queued before it has been sent by then. The
     // marker is controller 71 at 127, twice, so that its resonance write
@@ -178,6 +186,25 @@ protected:
         playAndWaitForTheChip (plugin, { juce::MidiMessage::controllerEvent (1, 7, 0) });
 
         EXPECT_EQ (lastWrite (driverEvents(), 24) & 0x0F, 0);
+        plugin.releaseResources();
+    }
+
+    // A held A4; the host bypasses the plug-in, and the key's note-off comes
+    // in a bypassed block: the gate closes there. Back from the bypass,
+    // another key's press and release leave it closed, as no forgotten A4
+    // sounds again.
+    void expectABypassReleasesTheHeldNote (juce::AudioPluginInstance& plugin)
+    {
+        settleAndClearRecord();
+        plugin.prepareToPlay (44100.0, 512);
+        play (plugin, juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100));
+        EXPECT_TRUE (driverRecordShows ([] (auto& events) { return lastWrite (events, 4) == 0x41; }));
+
+        playBypassed (plugin, juce::MidiMessage::noteOff (1, 69));
+        EXPECT_TRUE (driverRecordShows ([] (auto& events) { return lastWrite (events, 4) == 0x40; }));
+
+        playAndWaitForTheChip (plugin, { juce::MidiMessage::noteOn (1, 72, (juce::uint8) 100), juce::MidiMessage::noteOff (1, 72) });
+        EXPECT_EQ (lastWrite (driverEvents(), 4), 0x40);
         plugin.releaseResources();
     }
 
@@ -388,6 +415,11 @@ TEST_F (Vst3Plugin, ReleasingControllersCloseTheGate)
     expectReleasingControllersReachTheDriver (*plugin);
 }
 
+TEST_F (Vst3Plugin, BypassReleasesTheHeldNote)
+{
+    expectABypassReleasesTheHeldNote (*plugin);
+}
+
 //==============================================================================
 // VST2
 
@@ -567,6 +599,11 @@ TEST_F (Vst2Plugin, ReleasingControllersCloseTheGate)
 TEST_F (Vst2Plugin, FirstControllerSticks)
 {
     expectTheFirstControllerSticks (*plugin);
+}
+
+TEST_F (Vst2Plugin, BypassReleasesTheHeldNote)
+{
+    expectABypassReleasesTheHeldNote (*plugin);
 }
 
 // A host that reports VST version 0 gets no effect, and no processor is built.

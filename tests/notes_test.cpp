@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "MessagePump.h"
 
 #include <algorithm>
 #include <tuple>
@@ -386,7 +387,10 @@ INSTANTIATE_TEST_SUITE_P (Notes, PitchBender, ::testing::Values (
     BendCase { "monoNoteWhileBent",    { set ("PitchBender", -8191) }, { on (69) },
                frequency (1, 220) + gate (1, true) + frequency (2, 220) + gate (2, true) + frequency (3, 220) + gate (3, true) },
     BendCase { "polyNoteWhileBent",    { set ("ModeButton", 1), set ("PitchBender", 8191), set ("BeNd2", 0) }, { on (69), on (69) },
-               frequency (1, 880) + gate (1, true) + frequency (2, 440) + gate (2, true) }),
+               frequency (1, 880) + gate (1, true) + frequency (2, 440) + gate (2, true) },
+    // Poly mode plays a voice whatever its switch says, so the wheel bends it too.
+    BendCase { "polyChordOnASwitchedOffVoice", { set ("ModeButton", 1), set ("VoiCe2", 0) }, { on (69), on (57), wheel (16383) },
+               play (1, 69) + play (2, 57) + frequency (1, 880) + frequency (2, 440) + frequency (3, 0.0) }),
     [] (const auto& info) { return std::string (info.param.name); });
 
 //==============================================================================
@@ -494,4 +498,107 @@ TEST_F (NoteFixture, VolumeLeftAloneWithoutVelocitySwitch)
     EXPECT_EQ (run ({ on (60, 5) }), playAll (60));
     EXPECT_EQ (parameterValue ("SidVol"), 15.0f);
 }
+
+// A volume pedal (controller 7) moved the volume since the last note: the
+// next note still plays at its velocity's volume, also when the parameter
+// holds that volume already, and the host is told the parameter's value.
+class VolumePedalThenNote : public NoteFixture, public ::testing::WithParamInterface<VelocityCase> {};
+
+TEST_P (VolumePedalThenNote, PlaysAtTheVelocitysVolume)
+{
+    const auto& c = GetParam();
+    run ({ set ("VelVol", 1), on (60, c.velocity), off (60), cc (7, 0) });
+    ASSERT_EQ (processor->volume, 0);
+
+    HostRecorder host;
+    processor->addListener (&host);
+    const auto writes = run ({ on (62, c.velocity) });
+    processor->removeListener (&host);
+
+    EXPECT_EQ (writes, volume (c.volume) + playAll (62));
+    EXPECT_EQ (processor->volume, c.volume);
+    EXPECT_EQ (parameterValue ("SidVol"), (float) c.volume);
+    ASSERT_FALSE (host.changes.empty());
+    EXPECT_EQ (host.changes.back(), (std::pair<int, float> { 0, (float) c.volume / 15.0f }));
+}
+
+INSTANTIATE_TEST_SUITE_P (Notes, VolumePedalThenNote, ::testing::Values (VelocityCase { 100, 12 }, VelocityCase { 127, 15 }),
+                          [] (const auto& info) { return "velocity" + std::to_string (info.param.velocity); });
+
+//==============================================================================
+// Once every key is up, every gate is closed and both lists are empty,
+// whatever the host did while a key was held. Key 60 is held through the
+// host's move and released where its note-off would come; then another key
+// is pressed and released, which a forgotten entry for 60 would sound again
+// or keep its voice open. The init's own work waits for the message thread,
+// so the first look comes before it runs.
+
+enum class HostMove { channelChange, noteOffWhileBypassed, suspend, init };
+
+const char* const hostMoveNames[] { "ChannelChange", "NoteOffWhileBypassed", "Suspend", "Init" };
+
+std::ostream& operator<< (std::ostream& os, HostMove m) { return os << hostMoveNames[(int) m]; }
+
+class HeldKeyThroughAHostMove : public NoteFixture, public ::testing::WithParamInterface<std::tuple<HostMove, bool>> {};
+
+TEST_P (HeldKeyThroughAHostMove, LeavesNoGateOpen)
+{
+    const auto [move, poly] = GetParam();
+    run ({ set ("ModeButton", poly ? 1.0f : 0.0f), on (60) });
+    int channel = 1;
+
+    switch (move)
+    {
+        case HostMove::channelChange:
+            run ({ set ("MidiChannel", 2), off (60) });   // filtered out now
+            channel = 2;
+            break;
+
+        case HostMove::noteOffWhileBypassed:
+        {
+            juce::MidiBuffer midi;
+            midi.addEvent (off (60).midi, 0);
+            juce::AudioBuffer<float> audio (2, blockSize);
+            processor->processBlockBypassed (audio, midi);
+            break;
+        }
+
+        case HostMove::suspend:
+            processor->releaseResources();
+            processor->prepareToPlay (44100.0, blockSize);
+            break;
+
+        case HostMove::init:
+            run ({ set ("InitButton", 1.0f), off (60) });
+            break;
+    }
+
+    auto expectSilence = [this] (const char* when)
+    {
+        SCOPED_TRACE (when);
+
+        for (size_t v = 0; v < 3; ++v)
+            EXPECT_EQ (device().getShadow()[v].controlBits & 1, 0) << "voice " << v + 1;
+
+        EXPECT_TRUE (processor->heldNotes.isEmpty());
+        EXPECT_TRUE (processor->voiceNotes.isEmpty());
+    };
+
+    expectSilence ("key 60 up");
+    drainMessages();
+
+    run ({ on (64, 100, channel), off (64, channel) });
+    expectSilence ("key 64 up");
+}
+
+std::string hostMoveCaseName (const ::testing::TestParamInfo<std::tuple<HostMove, bool>>& info)
+{
+    return std::string (std::get<1> (info.param) ? "poly" : "mono") + hostMoveNames[(int) std::get<0> (info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P (Notes, HeldKeyThroughAHostMove,
+                          ::testing::Combine (::testing::Values (HostMove::channelChange, HostMove::noteOffWhileBypassed,
+                                                                 HostMove::suspend, HostMove::init),
+                                              ::testing::Bool()),
+                          hostMoveCaseName);
 } // namespace
