@@ -128,8 +128,10 @@ void TavikAudioProcessor::handleMidiEvent (const juce::MidiMessage& message)
     if (message.getRawDataSize() < 3)
         return;   // cut short: it carries no note, controller or wheel value
 
-    if (((data[1] | data[2]) & 0x80) != 0)
-        return;   // malformed: a data byte is never above 127
+    // Malformed: a data byte is never above 127. A note-off's velocity is
+    // never used, so a note-off with a good note number still ends its note.
+    if (((type == 0x80 ? data[1] : (data[1] | data[2])) & 0x80) != 0)
+        return;
 
     {
         const juce::ScopedLock sl (engineLock);
@@ -173,8 +175,8 @@ void TavikAudioProcessor::handleNoteOn (const juce::MidiMessage& message)
 
         const auto voice = firstFreeVoice (voiceNotes);
 
-        // Listed before noteOn: if "ModeButton" or "InitButton" empties the
-        // lists while noteOn has the lock free, the entry goes with them.
+        // Listed before noteOn: if every note is let go while noteOn has
+        // the lock free, the entry goes with them.
         voiceNotes.add ({ voice, message });
         noteOn (message, true, voice);
         return;
@@ -268,25 +270,33 @@ void TavikAudioProcessor::handleNoteOff (const juce::MidiMessage& message)
     currentNote = target;
 }
 
-/*  Releases every held note in either mode, as the release of the last key
-    would: the gates close through noteOff and both lists are emptied. All
-    notes off, all sound off, a bypass, a suspend, a change of the MIDI
-    channel and an init come here. It takes engineLock itself, and noteOff
-    calls nothing that needs it freed again, so it may be called with the
-    lock held or free. With nothing held it writes nothing.
+/*  Releases every held note in either mode: both lists are emptied and every
+    open gate closes, whether or not a list still named its note. All notes
+    off, all sound off, a bypass, a suspend, a change of the MIDI channel and
+    an init come here. A gate that is closed already gets no write, so with
+    nothing sounding it writes nothing. It takes engineLock itself and calls
+    nothing that needs it freed again, so it may be called with the lock held
+    or free.
 */
 void TavikAudioProcessor::releaseAllNotes()
 {
     const juce::ScopedLock sl (engineLock);
 
-    for (const auto& entry : voiceNotes)
-        noteOff (entry.note, entry.voice);
-
-    if (! heldNotes.isEmpty())
-        noteOff (currentNote, 0);
-
+    ++notesReleased;
     voiceNotes.clearQuick();
     heldNotes.clearQuick();
+    midiActivity.store (false, std::memory_order_relaxed);
+
+    const auto shadow = hardSIDDevice->getShadow();
+
+    for (int i = 0; i < numVoices; ++i)
+    {
+        voiceTriggered[i].store (false, std::memory_order_relaxed);
+        gateState[i] = false;
+
+        if ((shadow[(size_t) i].controlBits & 0x01) != 0)
+            hardSIDDevice->gateOff ((juce::uint8) (i + 1));
+    }
 }
 
 //==============================================================================
@@ -298,22 +308,24 @@ void TavikAudioProcessor::releaseAllNotes()
 */
 void TavikAudioProcessor::noteOn (juce::MidiMessage note, bool retrigger, int voice)
 {
-    const auto poly = polyMode.load (std::memory_order_relaxed);
-
-    midiActivity.store (true, std::memory_order_relaxed);
-
     if (velToVolume)
     {
+        const auto releasedBefore = notesReleased;
+
         {
             const juce::ScopedUnlock unlocked (engineLock);
             setVolumeFromVelocity (note);
         }
 
-        // "ModeButton" changed while the lock was free: the switch has emptied
-        // the lists and closed the gates, and this note went with them.
-        if (polyMode.load (std::memory_order_relaxed) != poly)
+        // Every note was let go while the lock was free (a mode switch, an
+        // init, a suspend, a channel change ...): the lists and the gates
+        // were cleared, and this note went with them.
+        if (notesReleased != releasedBefore)
             return;
     }
+
+    const auto poly = polyMode.load (std::memory_order_relaxed);
+    midiActivity.store (true, std::memory_order_relaxed);
 
     const auto n = noteNumberOf (note);
 
@@ -421,18 +433,18 @@ double TavikAudioProcessor::noteFrequency (int noteNumber, int voiceIndex) const
 
 /*  "SidVol" follows the velocity through the parameter itself, so host,
     editor and parameterChanged hear of it the framework's thread-safe way.
-    The parameter snaps the value to a whole volume, and parameterChanged is
-    called only when that volume differs from the last one passed on. A
-    volume that controller 7 set gives way too, even when the parameter
-    already holds the velocity's volume: each note plays at its own.
+    The velocity gives the nearest whole volume; when the parameter holds it
+    already, nothing is set and the host hears nothing. A volume that
+    controller 7 set gives way too, even when the parameter already holds
+    the velocity's volume: each note plays at its own.
     Called with engineLock free.
 */
 void TavikAudioProcessor::setVolumeFromVelocity (const juce::MidiMessage& note)
 {
-    const float x = (float) velocityOf (note) * velocityToVolume;
+    const auto wanted = volumeParameter->getNormalisableRange().snapToLegalValue ((float) velocityOf (note) * velocityToVolume);
 
-    if (x != volumeParameter->convertFrom0to1 (volumeParameter->getValue()))
-        volumeParameter->setValueNotifyingHost (volumeParameter->convertTo0to1 (x));
+    if (wanted != volumeParameter->convertFrom0to1 (volumeParameter->getValue()))
+        volumeParameter->setValueNotifyingHost (volumeParameter->convertTo0to1 (wanted));
 
     takeParameterBack (volumeParameter->getParameterIndex(), false);
 }

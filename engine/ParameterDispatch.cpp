@@ -208,6 +208,7 @@ void TavikAudioProcessor::parameterChanged (const juce::String& parameterID, flo
 
         case Setting::mode:
             polyMode.store (flag (value), std::memory_order_relaxed);
+            ++notesReleased;
             voiceNotes.clearQuick();
             heldNotes.clearQuick();
             for (juce::uint8 n = 1; n <= numVoices; ++n)

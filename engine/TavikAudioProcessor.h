@@ -44,9 +44,9 @@ struct VoiceNoteEntry
     holding that parameter's listener locks. There we take only engineLock
     and the leaves below: we set or announce no parameter, replace no state,
     take no stateLock and never wait. So "ResetButton" and "InitButton" do
-    only their instant part there (the init empties the note lists and takes
-    its ticket) and hand the rest to the message thread, from every thread
-    alike.
+    only their instant part there (the init releases the held notes and
+    takes its ticket) and hand the rest to the message thread, from every
+    thread alike.
 
     Whole-state changes. Inits, program changes, state loads and the reset's
     resend come out in the host's order and never mix. Each init, program
@@ -298,6 +298,11 @@ private:
     /** Runs whole-state changes one at a time; see the class comment. */
     juce::CriticalSection stateLock;
     juce::uint64 standingTicket = 0;   // the change that last stood; under stateLock
+
+    /** Counts the times every note was let go at once (a release of all
+        notes or a mode switch), so that a note-on whose velocity step ran
+        with the lock free knows its note went too. Under engineLock. */
+    juce::uint32 notesReleased = 0;
 
     // Looked up once: note-on sets it from the velocity on the audio thread.
     juce::RangedAudioParameter* volumeParameter = nullptr;

@@ -208,6 +208,20 @@ protected:
         plugin.releaseResources();
     }
 
+    // A held A4, then its note-off with a velocity byte above 127: the note
+    // ends all the same, and voice 1's gate closes (0x40).
+    void expectANoteOffWithABadVelocityEndsItsNote (juce::AudioPluginInstance& plugin)
+    {
+        settleAndClearRecord();
+        plugin.prepareToPlay (44100.0, 512);
+        play (plugin, juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100));
+        EXPECT_TRUE (driverRecordShows ([] (auto& events) { return lastWrite (events, 4) == 0x41; }));
+
+        playAndWaitForTheChip (plugin, { juce::MidiMessage (0x80, 69, 0x80) });
+        EXPECT_EQ (lastWrite (driverEvents(), 4), 0x40);
+        plugin.releaseResources();
+    }
+
     // The state of one setting survives a save, a change and a restore.
     static void expectStateRoundTrip (juce::AudioPluginInstance& plugin, juce::AudioProcessorParameter& volume)
     {
@@ -604,6 +618,12 @@ TEST_F (Vst2Plugin, FirstControllerSticks)
 TEST_F (Vst2Plugin, BypassReleasesTheHeldNote)
 {
     expectABypassReleasesTheHeldNote (*plugin);
+}
+
+// The note-off travels as a VstMidiEvent with its bytes as they came.
+TEST_F (Vst2Plugin, NoteOffWithABadVelocityByteEndsItsNote)
+{
+    expectANoteOffWithABadVelocityEndsItsNote (*plugin);
 }
 
 // A host that reports VST version 0 gets no effect, and no processor is built.

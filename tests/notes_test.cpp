@@ -2,6 +2,7 @@
 #include "MessagePump.h"
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 namespace
@@ -433,7 +434,7 @@ TEST_P (VelocityToVolume, SetsTheVolumeBeforeTheNote)
 }
 
 INSTANTIATE_TEST_SUITE_P (Notes, VelocityToVolume, ::testing::Values (
-    VelocityCase { 127, 15 }, VelocityCase { 64, 8 }, VelocityCase { 5, 1 }, VelocityCase { 4, 0 }),
+    VelocityCase { 127, 15 }, VelocityCase { 72, 9 }, VelocityCase { 64, 8 }, VelocityCase { 5, 1 }, VelocityCase { 4, 0 }),
     [] (const auto& info) { return "velocity" + std::to_string (info.param.velocity); });
 
 // Poly mode too: each note's volume is written before its frequency.
@@ -454,6 +455,28 @@ TEST_F (NoteFixture, VelocityComesBackWithTheNotePlayedOnRelease)
     EXPECT_EQ (run ({ on (60, 127), on (64, 5), off (64) }),
                playAll (60) + closeAll() + volume (1) + playAll (64) + closeAll() + volume (15) + playAll (60));
 }
+
+// A velocity whose volume the parameter holds already sets nothing, and the
+// host hears nothing (72 × 15/127 is 8.50, which is volume 9).
+class VelocityAtTheHeldVolume : public NoteFixture, public ::testing::WithParamInterface<VelocityCase> {};
+
+TEST_P (VelocityAtTheHeldVolume, SetsNothing)
+{
+    const auto& c = GetParam();
+    run ({ set ("VelVol", 1), set ("SidVol", (float) c.volume) });
+
+    HostRecorder host;
+    processor->addListener (&host);
+    const auto writes = run ({ on (60, c.velocity) });
+    processor->removeListener (&host);
+
+    EXPECT_EQ (writes, playAll (60));
+    EXPECT_TRUE (host.changes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P (Notes, VelocityAtTheHeldVolume, ::testing::Values (
+    VelocityCase { 72, 9 }, VelocityCase { 64, 8 }, VelocityCase { 127, 15 }),
+    [] (const auto& info) { return "velocity" + std::to_string (info.param.velocity); });
 
 TEST_F (NoteFixture, UnchangedVolumeIsNotWrittenAgain)
 {
@@ -539,6 +562,19 @@ const char* const hostMoveNames[] { "ChannelChange", "NoteOffWhileBypassed", "Su
 
 std::ostream& operator<< (std::ostream& os, HostMove m) { return os << hostMoveNames[(int) m]; }
 
+// Every gate closed and both lists empty.
+void expectSilence (TavikAudioProcessor& processor, const char* when)
+{
+    SCOPED_TRACE (when);
+    const auto shadow = processor.getHardSIDDevice()->getShadow();
+
+    for (size_t v = 0; v < shadow.size(); ++v)
+        EXPECT_EQ (shadow[v].controlBits & 1, 0) << "voice " << v + 1;
+
+    EXPECT_TRUE (processor.heldNotes.isEmpty());
+    EXPECT_TRUE (processor.voiceNotes.isEmpty());
+}
+
 class HeldKeyThroughAHostMove : public NoteFixture, public ::testing::WithParamInterface<std::tuple<HostMove, bool>> {};
 
 TEST_P (HeldKeyThroughAHostMove, LeavesNoGateOpen)
@@ -573,22 +609,11 @@ TEST_P (HeldKeyThroughAHostMove, LeavesNoGateOpen)
             break;
     }
 
-    auto expectSilence = [this] (const char* when)
-    {
-        SCOPED_TRACE (when);
-
-        for (size_t v = 0; v < 3; ++v)
-            EXPECT_EQ (device().getShadow()[v].controlBits & 1, 0) << "voice " << v + 1;
-
-        EXPECT_TRUE (processor->heldNotes.isEmpty());
-        EXPECT_TRUE (processor->voiceNotes.isEmpty());
-    };
-
-    expectSilence ("key 60 up");
+    expectSilence (*processor, "key 60 up");
     drainMessages();
 
     run ({ on (64, 100, channel), off (64, channel) });
-    expectSilence ("key 64 up");
+    expectSilence (*processor, "key 64 up");
 }
 
 std::string hostMoveCaseName (const ::testing::TestParamInfo<std::tuple<HostMove, bool>>& info)
@@ -601,4 +626,127 @@ INSTANTIATE_TEST_SUITE_P (Notes, HeldKeyThroughAHostMove,
                                                                  HostMove::suspend, HostMove::init),
                                               ::testing::Bool()),
                           hostMoveCaseName);
+
+//==============================================================================
+// A release that comes while a note-on's velocity step has the engine lock
+// free: here it runs from a listener on the volume, where another thread's
+// suspend, init or channel change could land. The note goes with the others
+// and opens no gate, so once its key is up every gate is closed. The channel
+// goes from every channel to channel 1, which still lets the key through.
+
+enum class WindowMove { suspend, init, channelChange };
+
+const char* const windowMoveNames[] { "Suspend", "Init", "ChannelChange" };
+
+class ReleaseDuringTheVelocityStep : public NoteFixture, public ::testing::WithParamInterface<std::tuple<WindowMove, bool>> {};
+
+TEST_P (ReleaseDuringTheVelocityStep, OpensNoGate)
+{
+    const auto [move, poly] = GetParam();
+    run ({ set ("ModeButton", poly ? 1.0f : 0.0f), set ("VelVol", 1) });
+
+    struct ReleaseOnVolume : juce::AudioProcessorValueTreeState::Listener
+    {
+        void parameterChanged (const juce::String&, float) override
+        {
+            if (auto r = std::exchange (release, nullptr))
+                r();
+        }
+
+        std::function<void()> release;
+    } listener;
+
+    listener.release = [this, move = move]
+    {
+        switch (move)
+        {
+            case WindowMove::suspend:       processor->releaseResources(); break;
+            case WindowMove::init:          setParameter ("InitButton", 1.0f); break;
+            case WindowMove::channelChange: setParameter ("MidiChannel", 1.0f); break;
+        }
+    };
+
+    processor->apvts.addParameterListener ("SidVol", &listener);
+    run ({ on (60, 72) });   // volume 9: the velocity step sets the parameter
+    processor->apvts.removeParameterListener ("SidVol", &listener);
+    ASSERT_EQ (listener.release, nullptr) << "the release never ran";
+
+    run ({ off (60) });
+    expectSilence (*processor, "key 60 up");
+    drainMessages();
+
+    run ({ on (64), off (64) });
+    expectSilence (*processor, "key 64 up");
+}
+
+INSTANTIATE_TEST_SUITE_P (Notes, ReleaseDuringTheVelocityStep,
+                          ::testing::Combine (::testing::Values (WindowMove::suspend, WindowMove::init, WindowMove::channelChange),
+                                              ::testing::Bool()),
+                          [] (const auto& info)
+                          {
+                              return std::string (std::get<1> (info.param) ? "poly" : "mono")
+                                   + windowMoveNames[(int) std::get<0> (info.param)];
+                          });
+
+//==============================================================================
+// Every release closes every open gate, whatever the note lists hold, and
+// writes nothing to a gate that is closed already. Here voice 2's gate was
+// opened behind the lists' back; the move must close it and it alone.
+
+enum class Release { allNotesOff, allSoundOff, bypass, suspend, channelChange, init };
+
+const char* const releaseNames[] { "AllNotesOff", "AllSoundOff", "Bypass", "Suspend", "ChannelChange", "Init" };
+
+class EveryRelease : public NoteFixture, public ::testing::WithParamInterface<std::tuple<Release, bool>> {};
+
+TEST_P (EveryRelease, ClosesAGateNoListNames)
+{
+    const auto [release, poly] = GetParam();
+    run ({ set ("ModeButton", poly ? 1.0f : 0.0f) });
+    device().gateOn (2);
+    markWrites();
+
+    switch (release)
+    {
+        case Release::allNotesOff:   playBlock ({ cc (123, 0).midi }); break;
+        case Release::allSoundOff:   playBlock ({ cc (120, 0).midi }); break;
+        case Release::suspend:       processor->releaseResources(); break;
+        case Release::channelChange: setParameter ("MidiChannel", 2.0f); break;
+        case Release::init:          setParameter ("InitButton", 1.0f); break;   // its immediate part
+        case Release::bypass:
+        {
+            juce::MidiBuffer midi;
+            juce::AudioBuffer<float> audio (2, blockSize);
+            processor->processBlockBypassed (audio, midi);
+            break;
+        }
+    }
+
+    EXPECT_EQ (newWrites(), gate (2, false));
+    expectSilence (*processor, "after the release");
+}
+
+INSTANTIATE_TEST_SUITE_P (Notes, EveryRelease,
+                          ::testing::Combine (::testing::Values (Release::allNotesOff, Release::allSoundOff, Release::bypass,
+                                                                 Release::suspend, Release::channelChange, Release::init),
+                                              ::testing::Bool()),
+                          [] (const auto& info)
+                          {
+                              return std::string (std::get<1> (info.param) ? "poly" : "mono")
+                                   + releaseNames[(int) std::get<0> (info.param)];
+                          });
+
+//==============================================================================
+// A note-off's velocity is never used: one whose velocity byte is above 127
+// still ends its note, in either mode.
+TEST_F (NoteFixture, NoteOffWithABadVelocityByteEndsItsNote)
+{
+    for (bool poly : { false, true })
+    {
+        SCOPED_TRACE (poly ? "poly" : "mono");
+        run ({ set ("ModeButton", poly ? 1.0f : 0.0f), on (60) });
+        run ({ raw (juce::MidiMessage (0x80, 60, 0x80)) });
+        expectSilence (*processor, "key 60 up");
+    }
+}
 } // namespace

@@ -604,7 +604,9 @@ std::vector<RegWrite> resendWrites()
     };
 }
 
-// The reset waits for the message thread, off the parameter's notification.
+// The reset waits for the message thread, off the parameter's notification,
+// and runs once: the init handed over after it (with every setting at its
+// default) resets and resends nothing more.
 TEST_F (ProcessorTest, ResetButtonResendsEverySettingOnEachChange)
 {
     ASSERT_EQ (resendWrites().size(), 48u);
@@ -617,6 +619,11 @@ TEST_F (ProcessorTest, ResetButtonResendsEverySettingOnEachChange)
         drainMessages();
         EXPECT_EQ (newWrites(), resendWrites()) << "ResetButton " << flip;
     }
+
+    setParameter ("InitButton", 1.0f);
+    drainMessages();
+    EXPECT_EQ (parameterValue ("InitButton"), 0.0f) << "the init never ran";
+    EXPECT_TRUE (newWrites().empty());
 }
 
 // Every setting at a value of its own, away from its default, so that a

@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "MessagePump.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -565,4 +566,92 @@ TEST (RealtimeStress, EveryKindOfThreadInitsResetsAndLoads)
     expectChipHoldsTheSettings (processor);
     expectParametersCopiesAndSaveAgree (processor);
 }
+
+//==============================================================================
+/*
+    Key-ups that leave a gate open. An audio thread presses and releases one
+    key over and over with velocity to volume on, each velocity giving
+    another volume, so that every note-on frees the engine lock for its
+    velocity step. Meanwhile the message thread lets every note go, as a host
+    or the panel does: it suspends the processor, or switches the MIDI
+    channel between every channel and channel 1, which both let the key
+    through. Only the audio thread opens gates, so once it has handled the
+    key's note-off every gate must be closed, however the threads met.
+*/
+enum class Interruption { suspend, channelSwitch };
+
+class KeyUpsUnderReleases : public ::testing::TestWithParam<std::tuple<Interruption, bool>> {};
+
+TEST_P (KeyUpsUnderReleases, LeaveNoGateOpen)
+{
+    const auto [interruption, poly] = GetParam();
+    HardSIDStandin_Restore();
+    HardSIDStandin_SetDeviceCount (0);   // no write thread: the register shadow is what counts
+    TavikAudioProcessor processor;
+    processor.prepareToPlay (44100.0, 512);
+
+    auto set = [&] (const char* id, float value)
+    {
+        auto* parameter = processor.apvts.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    };
+
+    set ("ModeButton", poly ? 1.0f : 0.0f);
+    set ("VelVol", 1.0f);
+
+    constexpr int keyPresses = 20000;
+    std::atomic<bool> done { false };
+    std::atomic<int> keyUpsPlayed { 0 };
+    int keyUpsWithAGateOpen = 0;
+
+    std::thread audioThread ([&]
+    {
+        juce::AudioBuffer<float> audio (2, 512);
+        juce::MidiBuffer presses[] { blockOf ({ on (60, 72) }), blockOf ({ on (60, 127) }) };
+        auto release = blockOf ({ off (60) });
+
+        for (int i = 0; i < keyPresses; ++i)
+        {
+            processor.processBlock (audio, presses[i % 2]);
+            processor.processBlock (audio, release);
+
+            const auto shadow = processor.getHardSIDDevice()->getShadow();
+
+            if (std::any_of (shadow.begin(), shadow.end(), [] (const SIDVoiceShadow& v) { return (v.controlBits & 1) != 0; }))
+                ++keyUpsWithAGateOpen;
+
+            ++keyUpsPlayed;
+        }
+
+        done = true;
+    });
+
+    while (keyUpsPlayed.load() == 0)
+        std::this_thread::yield();
+
+    for (int round = 0; ! done.load(); ++round)
+    {
+        if (interruption == Interruption::suspend)
+        {
+            processor.releaseResources();
+            processor.prepareToPlay (44100.0, 512);
+        }
+        else
+        {
+            set ("MidiChannel", (float) (round % 2));
+        }
+    }
+
+    audioThread.join();
+    EXPECT_EQ (keyUpsWithAGateOpen, 0) << "of " << keyPresses << " key-ups";
+}
+
+INSTANTIATE_TEST_SUITE_P (RealtimeStress, KeyUpsUnderReleases,
+                          ::testing::Combine (::testing::Values (Interruption::suspend, Interruption::channelSwitch),
+                                              ::testing::Bool()),
+                          [] (const auto& info)
+                          {
+                              return std::string (std::get<1> (info.param) ? "poly" : "mono")
+                                   + (std::get<0> (info.param) == Interruption::suspend ? "Suspend" : "ChannelSwitch");
+                          });
 } // namespace
