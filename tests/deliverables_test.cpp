@@ -189,16 +189,23 @@ protected:
         plugin.releaseResources();
     }
 
+    // Starts playing with A4 held: voice 1's control register shows the
+    // pulse waveform with the gate (0x41) at the driver.
+    void holdA4 (juce::AudioPluginInstance& plugin)
+    {
+        settleAndClearRecord();
+        plugin.prepareToPlay (44100.0, 512);
+        play (plugin, juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100));
+        EXPECT_TRUE (driverRecordShows ([] (auto& events) { return lastWrite (events, 4) == 0x41; }));
+    }
+
     // A held A4; the host bypasses the plug-in, and the key's note-off comes
     // in a bypassed block: the gate closes there. Back from the bypass,
     // another key's press and release leave it closed, as no forgotten A4
     // sounds again.
     void expectABypassReleasesTheHeldNote (juce::AudioPluginInstance& plugin)
     {
-        settleAndClearRecord();
-        plugin.prepareToPlay (44100.0, 512);
-        play (plugin, juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100));
-        EXPECT_TRUE (driverRecordShows ([] (auto& events) { return lastWrite (events, 4) == 0x41; }));
+        holdA4 (plugin);
 
         playBypassed (plugin, juce::MidiMessage::noteOff (1, 69));
         EXPECT_TRUE (driverRecordShows ([] (auto& events) { return lastWrite (events, 4) == 0x40; }));
@@ -212,10 +219,7 @@ protected:
     // ends all the same, and voice 1's gate closes (0x40).
     void expectANoteOffWithABadVelocityEndsItsNote (juce::AudioPluginInstance& plugin)
     {
-        settleAndClearRecord();
-        plugin.prepareToPlay (44100.0, 512);
-        play (plugin, juce::MidiMessage::noteOn (1, 69, (juce::uint8) 100));
-        EXPECT_TRUE (driverRecordShows ([] (auto& events) { return lastWrite (events, 4) == 0x41; }));
+        holdA4 (plugin);
 
         playAndWaitForTheChip (plugin, { juce::MidiMessage (0x80, 69, 0x80) });
         EXPECT_EQ (lastWrite (driverEvents(), 4), 0x40);
