@@ -630,13 +630,15 @@ INSTANTIATE_TEST_SUITE_P (Notes, HeldKeyThroughAHostMove,
 //==============================================================================
 // A release that comes while a note-on's velocity step has the engine lock
 // free: here it runs from a listener on the volume, where another thread's
-// suspend, init or channel change could land. The note goes with the others
-// and opens no gate, so once its key is up every gate is closed. The channel
-// goes from every channel to channel 1, which still lets the key through.
+// suspend, init, channel change or mode switch could land. The note goes with
+// the others and opens no gate, so once its key is up every gate is closed.
+// The channel goes from every channel to channel 1, which still lets the key
+// through; the mode goes over to the other one, or there and back, from the
+// mode the row starts in.
 
-enum class WindowMove { suspend, init, channelChange };
+enum class WindowMove { suspend, init, channelChange, modeSwitch, modeThereAndBack };
 
-const char* const windowMoveNames[] { "Suspend", "Init", "ChannelChange" };
+const char* const windowMoveNames[] { "Suspend", "Init", "ChannelChange", "ModeSwitch", "ModeThereAndBack" };
 
 class ReleaseDuringTheVelocityStep : public NoteFixture, public ::testing::WithParamInterface<std::tuple<WindowMove, bool>> {};
 
@@ -656,13 +658,17 @@ TEST_P (ReleaseDuringTheVelocityStep, OpensNoGate)
         std::function<void()> release;
     } listener;
 
-    listener.release = [this, move = move]
+    const auto otherMode = poly ? 0.0f : 1.0f, startMode = poly ? 1.0f : 0.0f;
+
+    listener.release = [&, move = move]
     {
         switch (move)
         {
-            case WindowMove::suspend:       processor->releaseResources(); break;
-            case WindowMove::init:          setParameter ("InitButton", 1.0f); break;
-            case WindowMove::channelChange: setParameter ("MidiChannel", 1.0f); break;
+            case WindowMove::suspend:          processor->releaseResources(); break;
+            case WindowMove::init:             setParameter ("InitButton", 1.0f); break;
+            case WindowMove::channelChange:    setParameter ("MidiChannel", 1.0f); break;
+            case WindowMove::modeSwitch:       setParameter ("ModeButton", otherMode); break;
+            case WindowMove::modeThereAndBack: setParameter ("ModeButton", otherMode); setParameter ("ModeButton", startMode); break;
         }
     };
 
@@ -670,6 +676,9 @@ TEST_P (ReleaseDuringTheVelocityStep, OpensNoGate)
     run ({ on (60, 72) });   // volume 9: the velocity step sets the parameter
     processor->apvts.removeParameterListener ("SidVol", &listener);
     ASSERT_EQ (listener.release, nullptr) << "the release never ran";
+
+    EXPECT_EQ (processor->polyMode.load(), move == WindowMove::modeSwitch ? ! poly : poly);
+    expectSilence (*processor, "key 60 still down");
 
     run ({ off (60) });
     expectSilence (*processor, "key 60 up");
@@ -680,7 +689,8 @@ TEST_P (ReleaseDuringTheVelocityStep, OpensNoGate)
 }
 
 INSTANTIATE_TEST_SUITE_P (Notes, ReleaseDuringTheVelocityStep,
-                          ::testing::Combine (::testing::Values (WindowMove::suspend, WindowMove::init, WindowMove::channelChange),
+                          ::testing::Combine (::testing::Values (WindowMove::suspend, WindowMove::init, WindowMove::channelChange,
+                                                                 WindowMove::modeSwitch, WindowMove::modeThereAndBack),
                                               ::testing::Bool()),
                           [] (const auto& info)
                           {
