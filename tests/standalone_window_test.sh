@@ -33,6 +33,17 @@ fail() {
 
 source "$(dirname "$0")/polling.sh"
 
+# Whether the copy has ended since its window was asked to close; while it
+# runs, its window gets a client message the program ignores. JUCE's X11 loop
+# reads the display only when its socket turns readable, so a close request
+# that another X call (the mouse timer's XQueryPointer) pulled into Xlib's
+# queue waits for the next event, and a bare virtual display sends none.
+ended_after_close() {   # ended_after_close <copy>
+    ended "$1" && return 0
+    "$tool" wake "$title" "${pids[$1]}"
+    return 1
+}
+
 # A fresh home for the settings file; each copy logs its driver writes apart.
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -55,7 +66,7 @@ echo "two copies show their windows \"$title\" and reach the driver"
 "$tool" close "$title" 10 || fail "could not ask the windows to close"
 
 for copy in "${copies[@]}"; do
-    eventually 60 ended "$copy" || fail "copy $copy did not end within 60 s of the close request"
+    eventually 60 ended_after_close "$copy" || fail "copy $copy did not end within 60 s of the close request"
     wait "${pids[$copy]}"
     status=$?
     unset "pids[$copy]"

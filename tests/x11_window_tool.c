@@ -14,6 +14,10 @@
                                                  title exists, then asks every such
                                                  window to close, as a window manager's
                                                  close button does (WM_DELETE_WINDOW)
+        x11_window_tool wake <title> <pid>       sends every mapped window with this title
+                                                 of that process a client message of a
+                                                 type no program handles (_TAVIK_WAKE),
+                                                 once; 0 whether or not one was found
 
     Windows come and go while the tool walks the tree (Wine makes and destroys
     many while it starts), so a window that one request lists may be gone by
@@ -29,7 +33,7 @@
 #include <time.h>
 #include <unistd.h>
 
-static Atom wmName, netWmName, netWmPid, wmProtocols, wmDeleteWindow;
+static Atom wmName, netWmName, netWmPid, wmProtocols, wmDeleteWindow, tavikWake;
 
 /* BadWindow and BadDrawable name a window that no longer exists: every window
    the tool asks about was listed by the server a moment before. */
@@ -136,17 +140,28 @@ static int forEachTitled (Display* display, Window parent, const char* title, un
     return count;
 }
 
-static void askToClose (Display* display, Window window)
+/* A client message sent with no event mask goes to the client that made the window. */
+static void sendClientMessage (Display* display, Window window, Atom type, long first)
 {
     XEvent event;
     memset (&event, 0, sizeof (event));
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = wmProtocols;
+    event.xclient.message_type = type;
     event.xclient.format = 32;
-    event.xclient.data.l[0] = (long) wmDeleteWindow;
+    event.xclient.data.l[0] = first;
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent (display, window, False, NoEventMask, &event);
+}
+
+static void askToClose (Display* display, Window window)
+{
+    sendClientMessage (display, window, wmProtocols, (long) wmDeleteWindow);
+}
+
+static void wake (Display* display, Window window)
+{
+    sendClientMessage (display, window, tavikWake, 0);
 }
 
 /* Polls until a matching window exists; visits the windows found then. */
@@ -172,10 +187,12 @@ int main (int argc, char** argv)
     const int isPrepare = argc == 2 && strcmp (argv[1], "prepare") == 0;
     const int isWait = (argc == 4 || argc == 5) && strcmp (argv[1], "wait") == 0;
     const int isClose = argc == 4 && strcmp (argv[1], "close") == 0;
+    const int isWake = argc == 4 && strcmp (argv[1], "wake") == 0;
 
-    if (! (isPrepare || isWait || isClose))
+    if (! (isPrepare || isWait || isClose || isWake))
     {
-        fprintf (stderr, "usage: %s prepare | wait <title> <seconds> [pid] | close <title> <seconds>\n", argv[0]);
+        fprintf (stderr, "usage: %s prepare | wait <title> <seconds> [pid] | close <title> <seconds> | wake <title> <pid>\n",
+                 argv[0]);
         return 2;
     }
 
@@ -193,10 +210,13 @@ int main (int argc, char** argv)
     netWmPid = XInternAtom (display, "_NET_WM_PID", False);
     wmProtocols = XInternAtom (display, "WM_PROTOCOLS", False);
     wmDeleteWindow = XInternAtom (display, "WM_DELETE_WINDOW", False);
+    tavikWake = XInternAtom (display, "_TAVIK_WAKE", False);
 
     int result = 0;
 
-    if (! isPrepare)
+    if (isWake)
+        forEachTitled (display, DefaultRootWindow (display), argv[2], strtoul (argv[3], NULL, 10), wake);
+    else if (! isPrepare)
     {
         const char* title = argv[2];
         const double seconds = atof (argv[3]);
